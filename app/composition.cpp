@@ -1,0 +1,74 @@
+#include "app/composition.h"
+
+#include "app/boardseed.h"
+#include "platform/evalboard/evalboard.h"
+#include "platform/smbus/i2cdevsmbus.h"
+#include "platform/smbus/simsmbus.h"
+#include "platform/usbadapter/simusbadapter.h"
+#include "platform/winui/xfcerror.h"
+
+#include <QCommandLineParser>
+
+bool parseBackendOptions(const QStringList& arguments, BackendOptions& options, QString& error) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("XFC52XX evaluation software"));
+    parser.addHelpOption();
+    const QCommandLineOption model(QStringLiteral("sim-model"),
+                                   QStringLiteral("Model of the simulated chip: XFC5231, XFC5232, XFC5243, "
+                                                  "XFC5244, XFC5245 or XFC5246."),
+                                   QStringLiteral("model"), QStringLiteral("XFC5231"));
+    const QCommandLineOption address(QStringLiteral("sim-address"),
+                                     QStringLiteral("7-bit address of the simulated chip, hexadecimal."),
+                                     QStringLiteral("hex"), QStringLiteral("2E"));
+    const QCommandLineOption smbus(QStringLiteral("smbus"),
+                                   QStringLiteral("Use this Linux I2C bus (/dev/i2c-N) as the PC's SMBus; "
+                                                  "no simulated board or adapter is offered."),
+                                   QStringLiteral("device"));
+    parser.addOption(model);
+    parser.addOption(address);
+    parser.addOption(smbus);
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        error = parser.helpText();
+        return false;
+    }
+    const auto m = evalboard::modelFromName(parser.value(model));
+    if (!m) {
+        error = QStringLiteral("Unknown model \"%1\"").arg(parser.value(model));
+        return false;
+    }
+    bool ok = false;
+    const uint a = parser.value(address).toUInt(&ok, 16);
+    if (!ok || a == 0 || a > 0x7F) {
+        error = QStringLiteral("The address must be a 7-bit hexadecimal number from 1 to 7F");
+        return false;
+    }
+    options.simModel = *m;
+    options.simAddress = static_cast<uint8_t>(a);
+    options.smbusDevice = parser.value(smbus);
+    if (parser.isSet(smbus) && !smbus::I2cDevSMBus::isI2cDevicePath(options.smbusDevice)) {
+        error = QStringLiteral("%1 is not an I2C bus device (expected /dev/i2c-N)").arg(options.smbusDevice);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<evalboard::EvalBoard> installBackends(const BackendOptions& options) {
+    if (!options.smbusDevice.isEmpty()) {
+        // Open it now, so that a wrong device is reported at start and not at the first search.
+        auto bus = std::make_shared<smbus::I2cDevSMBus>(options.smbusDevice);
+        SystemSMBusController::setFactory([bus] { return std::make_unique<SystemSMBusController>(bus); });
+        USBFunctions::setBackend(nullptr);
+        return nullptr;
+    }
+    auto board = std::make_shared<evalboard::EvalBoard>(options.simModel, options.simAddress,
+                                                        powerOnRegisters(options.simModel));
+    board->setReadOnly(readOnlyRegisters(options.simModel));
+    auto bus = std::make_shared<smbus::SimSMBus>(board);
+    SystemSMBusController::setFactory([bus] { return std::make_unique<SystemSMBusController>(bus); });
+    USBFunctions::setBackend(std::make_shared<usbadapter::SimUsbAdapter>(board, true));
+    return board;
+}

@@ -1,0 +1,37 @@
+#include "app/composition.h"
+#include "app/frmmain.h"
+#include "platform/evalboard/evalboard.h"
+#include "platform/winui/guard.h"
+#include "platform/winui/messagebox.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("XFC52XX EvaluationSoftware"));
+
+    BackendOptions options;
+    QString problem;
+    if (!parseBackendOptions(QApplication::arguments(), options, problem)) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return problem.startsWith(QLatin1String("Usage")) ? 0 : 2;
+    }
+    std::shared_ptr<evalboard::EvalBoard> board;
+    try {
+        board = installBackends(options);
+    } catch (const XfcError& e) {
+        winui::msgBox(winui::errorText(e), winui::MsgButtons::OK, winui::MsgIcon::Critical,
+                      QStringLiteral("XFC52XX Evaluation Software"));
+        return 1;
+    }
+    if (board) {
+        const QString message = board->configureFromEnvironment();
+        if (!message.isEmpty())
+            std::fprintf(stderr, "Simulated board: %s\n", qPrintable(message));
+    }
+
+    FrmMain window;
+    window.show();
+    return application.exec();
+}

@@ -1,0 +1,10 @@
+#include "bus/chipstate.h"
+
+ChipState& Chip() {
+    static ChipState state;
+    return state;
+}
+
+void resetChipState() {
+    Chip() = ChipState{};
+}

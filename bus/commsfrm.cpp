@@ -1,0 +1,273 @@
+#include "bus/commsfrm.h"
+
+#include "bus/chipstate.h"
+#include "platform/winui/twips.h"
+
+#include <QAbstractListModel>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
+
+using winui::twipsToPixels;
+
+// The spy's lines. A transfer only appends to the store; the view hears of new lines at most
+// every 50 ms, since each update lays out the whole list: a listed transfer then costs next to
+// nothing however long the list is, and the list still follows the bus as the eye does.
+class SpyListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : m_shown;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_shown)
+            return QVariant();
+        return m_lines[static_cast<size_t>(index.row())];
+    }
+
+    void append(const QString& line) { m_lines.push_back(line); }
+    // Tells the view of the lines appended since the last call.
+    void publish() {
+        const int total = static_cast<int>(m_lines.size());
+        if (total <= m_shown)
+            return;
+        beginInsertRows(QModelIndex(), m_shown, total - 1);
+        m_shown = total;
+        endInsertRows();
+    }
+    void clear() {
+        beginResetModel();
+        m_lines.clear();
+        m_shown = 0;
+        endResetModel();
+    }
+    int count() const { return static_cast<int>(m_lines.size()); }
+    const QString& at(int row) const { return m_lines[static_cast<size_t>(row)]; }
+
+private:
+    std::vector<QString> m_lines;
+    int m_shown = 0;
+};
+
+namespace {
+QPointer<CommsFRM>& instance() {
+    static QPointer<CommsFRM> window;
+    return window;
+}
+CommsFRM::Host& host() {
+    static CommsFRM::Host h;
+    return h;
+}
+
+constexpr int ClientWidth = 5085;
+constexpr int ClientHeight = 3780;
+constexpr int OuterWidth = 5205;
+constexpr int RowOffset = 800; // the row of controls sits this far above the outer bottom edge
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+} // namespace
+
+void CommsFRM::setHost(Host h) {
+    host() = std::move(h);
+}
+
+CommsFRM* CommsFRM::loaded() {
+    return instance().data();
+}
+
+CommsFRM* CommsFRM::ensureLoaded() {
+    if (!instance()) {
+        auto* window = new CommsFRM;
+        instance() = window;
+        window->formLoad();
+        if (host())
+            host()(window);
+        else
+            window->show();
+    }
+    return instance().data();
+}
+
+void CommsFRM::showSpy() {
+    if (CommsFRM* w = loaded()) {
+        QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
+        frame->show();
+        frame->raise();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+            if (auto* area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+        return;
+    }
+    ensureLoaded();
+}
+
+void CommsFRM::unload() {
+    if (CommsFRM* w = loaded()) {
+        instance().clear();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            delete sub;
+        else
+            delete w;
+    }
+}
+
+CommsFRM::CommsFRM(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("CommsFRM"));
+    setWindowTitle(QStringLiteral("Communications"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    resize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
+
+    m_model = new SpyListModel(this);
+    m_statusList = new QListView(this);
+    m_statusList->setModel(m_model);
+    m_statusList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_statusList->setObjectName(QStringLiteral("StatusList"));
+    m_statusList->setToolTip(QStringLiteral("List of most recent communications."));
+    m_statusList->setUniformItemSizes(true);
+    m_statusList->setGeometry(twipsRect(0, 0, 5055, 3180));
+
+    m_displayLbl = new QLabel(QStringLiteral("Display:"), this);
+    m_displayLbl->setObjectName(QStringLiteral("DisplayLBL"));
+    m_displayLbl->setGeometry(twipsRect(120, 3360, 1575, 255));
+
+    m_readsChk = new QCheckBox(QStringLiteral("Reads"), this);
+    m_readsChk->setObjectName(QStringLiteral("ReadsCHK"));
+    m_readsChk->setToolTip(QStringLiteral("Display reads."));
+    m_readsChk->setChecked(true);
+    m_readsChk->setGeometry(twipsRect(840, 3360, 1095, 255));
+
+    m_writesChk = new QCheckBox(QStringLiteral("Writes"), this);
+    m_writesChk->setObjectName(QStringLiteral("WritesCHK"));
+    m_writesChk->setToolTip(QStringLiteral("Display writes."));
+    m_writesChk->setChecked(true);
+    m_writesChk->setGeometry(twipsRect(1800, 3360, 1095, 255));
+
+    m_clearCmd = new QPushButton(QStringLiteral("Clear"), this);
+    m_clearCmd->setObjectName(QStringLiteral("ClearCMD"));
+    m_clearCmd->setToolTip(QStringLiteral("Clear the list."));
+    m_clearCmd->setGeometry(twipsRect(3120, 3360, 975, 375));
+
+    m_pauseCmd = new QPushButton(QStringLiteral("Pause"), this);
+    m_pauseCmd->setObjectName(QStringLiteral("PauseCMD"));
+    m_pauseCmd->setToolTip(QStringLiteral("Pause logging."));
+    m_pauseCmd->setGeometry(twipsRect(4080, 3360, 975, 375));
+
+    m_showTimer = new QTimer(this);
+    m_showTimer->setSingleShot(true);
+    m_showTimer->setInterval(ShowInterval);
+    connect(m_showTimer, &QTimer::timeout, this, &CommsFRM::showPending);
+
+    m_commsTimer = new QTimer(this);
+    m_commsTimer->setObjectName(QStringLiteral("CommsTimer"));
+    m_commsTimer->setInterval(1000);
+
+    // A click toggles the box and then runs its handler, so read the box's new state.
+    connect(m_readsChk, &QCheckBox::clicked, this, [this] { Chip().LogReads = m_readsChk->isChecked(); });
+    connect(m_writesChk, &QCheckBox::clicked, this, [this] { Chip().LogWrites = m_writesChk->isChecked(); });
+    connect(m_clearCmd, &QPushButton::clicked, this, &CommsFRM::clearLines);
+    connect(m_pauseCmd, &QPushButton::clicked, this, &CommsFRM::pauseClicked);
+    connect(m_commsTimer, &QTimer::timeout, this, &CommsFRM::commsTimerTick);
+}
+
+void CommsFRM::formLoad() {
+    Chip().LogReads = true;
+    Chip().LogWrites = true;
+    m_commsTimer->start();
+}
+
+void CommsFRM::appendLine(const QString& line) {
+    m_model->append(line);
+    if (!m_showTimer->isActive())
+        m_showTimer->start();
+}
+
+void CommsFRM::selectLastLine() {
+    m_currentRow = m_model->count() - 1;
+    if (!m_showTimer->isActive())
+        m_showTimer->start();
+}
+
+void CommsFRM::showPending() {
+    m_model->publish();
+    if (m_currentRow >= 0 && m_currentRow < m_model->rowCount()) {
+        const QModelIndex index = m_model->index(m_currentRow);
+        m_statusList->setCurrentIndex(index);
+        m_statusList->scrollTo(index);
+    }
+}
+
+void CommsFRM::clearLines() {
+    m_model->clear();
+    m_currentRow = -1;
+}
+
+int CommsFRM::lineCount() const {
+    return m_model->count();
+}
+
+QString CommsFRM::line(int row) const {
+    return m_model->at(row);
+}
+
+QStringList CommsFRM::lines() const {
+    QStringList out;
+    out.reserve(m_model->count());
+    for (int i = 0; i < m_model->count(); ++i)
+        out << m_model->at(i);
+    return out;
+}
+
+void CommsFRM::pauseClicked() {
+    if (m_pauseCmd->text() == QLatin1String("Pause")) {
+        m_pauseCmd->setText(QStringLiteral("Resume"));
+        Chip().LogReads = false;
+        Chip().LogWrites = false;
+    } else {
+        m_pauseCmd->setText(QStringLiteral("Pause"));
+        Chip().LogReads = m_readsChk->isChecked();
+        Chip().LogWrites = m_writesChk->isChecked();
+    }
+}
+
+void CommsFRM::commsTimerTick() {
+    // Emptied whole, not trimmed, once it holds 2002 lines or more.
+    if (m_model->count() - 1 > ClearAbove)
+        clearLines();
+}
+
+void CommsFRM::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutControls();
+}
+
+void CommsFRM::layoutControls() {
+    if (m_inResize)
+        return;
+    // Minimised or maximised windows keep the window system's layout.
+    QWidget* frame = parentWidget() ? parentWidget() : this;
+    if (frame->isMinimized() || frame->isMaximized())
+        return;
+    m_inResize = true;
+    const int frameExtra = frame == this ? 0 : frame->height() - height();
+    const int outerHeight = height() + frameExtra;
+    const int row = qMax(0, outerHeight - twipsToPixels(RowOffset));
+    for (QWidget* w : {static_cast<QWidget*>(m_pauseCmd), static_cast<QWidget*>(m_writesChk),
+                       static_cast<QWidget*>(m_readsChk), static_cast<QWidget*>(m_displayLbl),
+                       static_cast<QWidget*>(m_clearCmd)})
+        w->move(w->x(), row);
+    m_statusList->resize(m_statusList->width(), row);
+    // The window keeps its width when the user drags a side.
+    const int outerWidth = twipsToPixels(OuterWidth);
+    if (frame->width() != outerWidth)
+        frame->resize(outerWidth, frame->height());
+    m_inResize = false;
+}

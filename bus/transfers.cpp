@@ -1,0 +1,164 @@
+#include "bus/transfers.h"
+
+#include "bus/chipstate.h"
+#include "bus/commsspy.h"
+#include "bus/usbcomms.h"
+#include "platform/smbus/systemsmbus.h"
+#include "platform/winui/xfcerror.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr double SMBusWait = 0.02;
+
+std::unique_ptr<SystemSMBusController>& smbusObject() {
+    static std::unique_ptr<SystemSMBusController> object;
+    return object;
+}
+
+void setFailed(bool* failed, bool value) {
+    if (failed)
+        *failed = value;
+}
+
+QString registerLine(const char* prefix, uint8_t address, uint8_t pointer, const char* what, int value) {
+    using commsspy::hex;
+    return QLatin1String(prefix) + hex(address) + QLatin1String(", ptr: ") + hex(pointer) +
+           QLatin1String(what) + hex(value);
+}
+
+} // namespace
+
+SystemSMBusController& SystemSMBus() {
+    if (!smbusObject())
+        smbusObject() = SystemSMBusController::create();
+    return *smbusObject();
+}
+
+void resetSystemSMBus() {
+    smbusObject().reset();
+}
+
+uint8_t ReadByte(uint8_t address, uint8_t pointer, bool* failed) {
+    setFailed(failed, false);
+    const uint8_t medium = Chip().CommsType;
+    // Nothing ever goes to the general-call address.
+    if (address == 0 || (medium != ChipState::CommsSMBus && medium != ChipState::CommsUSB)) {
+        setFailed(failed, true);
+        return 0;
+    }
+    uint8_t value = 0;
+    if (medium == ChipState::CommsUSB) {
+        bool usbFailed = false;
+        value = static_cast<uint8_t>(USBReadByte(address, pointer, &usbFailed));
+        setFailed(failed, usbFailed);
+    } else {
+        Delay(SMBusWait);
+        SystemSMBus().ReadByteData(address, pointer, value);
+    }
+    if (Chip().LogReads)
+        commsspy::addLine(registerLine(medium == ChipState::CommsUSB ? "USB byte read from Address "
+                                                                     : "SMBus byte read from Address ",
+                                       address, pointer, " returned: ", value));
+    return value;
+}
+
+void WriteByte(uint8_t address, uint8_t pointer, int value, bool* failed) {
+    setFailed(failed, false);
+    if (value < 0 || value > 255)
+        throw XfcError(xfcerr::Overflow, QStringLiteral("Overflow"));
+    const uint8_t medium = Chip().CommsType;
+    if (address == 0 || (medium != ChipState::CommsSMBus && medium != ChipState::CommsUSB)) {
+        setFailed(failed, true);
+        return;
+    }
+    if (medium == ChipState::CommsUSB) {
+        bool usbFailed = false;
+        USBWriteByte(address, pointer, value, &usbFailed);
+        setFailed(failed, usbFailed);
+    } else {
+        Delay(SMBusWait);
+        SystemSMBus().WriteByteData(address, pointer, static_cast<uint8_t>(value));
+    }
+    if (Chip().LogWrites)
+        commsspy::addLine(registerLine(medium == ChipState::CommsUSB ? "USB byte write to Address "
+                                                                     : "SMBus byte write to Address ",
+                                       address, pointer, " value: ", value));
+}
+
+uint8_t ShortRead(uint8_t address, bool* failed) {
+    setFailed(failed, false);
+    const uint8_t medium = Chip().CommsType;
+    if (address == 0) {
+        setFailed(failed, true);
+        return 0;
+    }
+    try {
+        if (medium == ChipState::CommsUSB)
+            return static_cast<uint8_t>(USBReceiveByte(address, failed));
+        if (medium == ChipState::CommsSMBus) {
+            Delay(SMBusWait);
+            return 0;
+        }
+    } catch (...) {
+        // Switch transfers carry on whatever happens.
+    }
+    setFailed(failed, true);
+    return 0;
+}
+
+void ShortWrite(int address, int value, bool* failed) {
+    setFailed(failed, false);
+    const uint8_t medium = Chip().CommsType;
+    if (address == 0) {
+        setFailed(failed, true);
+        return;
+    }
+    try {
+        if (medium == ChipState::CommsUSB) {
+            USBSendByte(address, value, failed);
+            return;
+        }
+        if (medium == ChipState::CommsSMBus) {
+            Delay(SMBusWait);
+            return;
+        }
+    } catch (...) {
+    }
+    setFailed(failed, true);
+}
+
+double GetSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Delay(double seconds) {
+    if (!(seconds > 0))
+        return;
+    const double end = GetSeconds() + seconds;
+    for (;;) {
+        const double remaining = end - GetSeconds();
+        if (remaining <= 0)
+            return;
+        if (!QCoreApplication::instance()) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+            continue;
+        }
+        // Sleep in the event loop until the deadline; events and timers run meanwhile.
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        deadline.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        deadline.start(static_cast<int>(std::ceil(remaining * 1000.0)));
+        loop.exec();
+    }
+}

@@ -1,0 +1,213 @@
+#include "bus/usbcomms.h"
+
+#include "bus/chipstate.h"
+#include "bus/commsspy.h"
+#include "bus/transfers.h"
+#include "platform/usbadapter/usbfunctions.h"
+#include "platform/winui/messagebox.h"
+#include "platform/winui/programend.h"
+#include "platform/winui/programfolder.h"
+#include "platform/winui/xfcerror.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int16_t DirIn = 1;
+constexpr int16_t DirOut = 0;
+
+void setFailed(bool* failed, bool value) {
+    if (failed)
+        *failed = value;
+}
+
+// The chip's short name for the adapter's register lines, from the first model flag set.
+const char* modelTag() {
+    const ChipState& c = Chip();
+    if (c.Is5231)
+        return "31";
+    if (c.Is5232)
+        return "32";
+    if (c.Is5243)
+        return "43";
+    if (c.Is5244)
+        return "44";
+    if (c.Is5246)
+        return "46";
+    if (c.Is5245)
+        return "45";
+    return nullptr;
+}
+
+// Adds an adapter line (when there is one) and moves the selection to the last line.
+void listAndSelect(const QString& line) {
+    if (!line.isNull())
+        commsspy::addLine(line);
+    commsspy::selectLast();
+}
+
+QString registerLine(const char* verb, int address, int pointer, const char* what, int value) {
+    const char* tag = modelTag();
+    if (!tag)
+        return QString();
+    using commsspy::hex;
+    return QLatin1String("SMBus byte ") + QLatin1String(verb) + QLatin1String(" (via USB) ") +
+           QLatin1String(verb[0] == 'r' ? "from '" : "to '") + QLatin1String(tag) + QLatin1String(" at: ") +
+           hex(address) + QLatin1String(", ptr: ") + hex(pointer) + QLatin1String(what) + hex(value);
+}
+
+int clipByte(int value) {
+    return value > 255 ? 255 : value;
+}
+
+} // namespace
+
+bool ReportVendorRequestError() {
+    static bool boxOpen = false;
+    if (boxOpen)
+        return false;
+    boxOpen = true;
+    const auto answer =
+        winui::msgBox(QStringLiteral("USB Vendor Request Error, close software?"),
+                      winui::MsgButtons::OKCancel, winui::MsgIcon::None, QStringLiteral("Error"));
+    boxOpen = false;
+    if (answer == winui::MsgResult::OK) {
+        winui::endProgram(0);
+        return true;
+    }
+    return false;
+}
+
+int USBReadByte(int address, int pointer, bool* failed) {
+    setFailed(failed, false);
+    ChipState& c = Chip();
+    c.USBStatus = USBFunctions::VendorIORequest(USBFunctions::RequestRegister, address, pointer, DirIn, 1,
+                                                c.USBBuffer.data());
+    if (c.USBStatus != 0) {
+        ReportVendorRequestError();
+        setFailed(failed, true);
+        return 0;
+    }
+    const int value = c.USBBuffer[0];
+    if (c.LogReads)
+        listAndSelect(registerLine("read", address, pointer, " returned: ", value));
+    return value;
+}
+
+int USBWriteByte(int address, int pointer, int value, bool* failed) {
+    setFailed(failed, false);
+    value = clipByte(value);
+    uint8_t zero[1] = {0};
+    const int16_t status = USBFunctions::VendorIORequest(USBFunctions::RequestRegister, address,
+                                                         value * 256 + pointer, DirOut, 0, zero);
+    if (status != 0) {
+        // A write that did not reach the chip is as serious as a read that did not.
+        ReportVendorRequestError();
+        setFailed(failed, true);
+        return status;
+    }
+    if (Chip().LogWrites)
+        listAndSelect(registerLine("write", address, pointer, " value: ", value));
+    return status;
+}
+
+int USBReceiveByte(int address, bool* failed) {
+    setFailed(failed, false);
+    Delay(0.04);
+    ChipState& c = Chip();
+    c.USBStatus =
+        USBFunctions::VendorIORequest(USBFunctions::RequestSwitch, address, 0, DirIn, 1, c.USBBuffer.data());
+    if (c.USBStatus != 0) {
+        ReportVendorRequestError();
+        setFailed(failed, true);
+        return 0;
+    }
+    const int value = c.USBBuffer[0];
+    if (c.LogReads)
+        listAndSelect(QLatin1String("Short SMBus read (via USB) from switch at: ") + commsspy::hex(address) +
+                      QLatin1String(" returned: ") + commsspy::hex(value));
+    return value;
+}
+
+int USBSendByte(int address, int value, bool* failed) {
+    setFailed(failed, false);
+    value = clipByte(value);
+    uint8_t zero[1] = {0};
+    const auto send = [&] {
+        Delay(0.004);
+        const int16_t status =
+            USBFunctions::VendorIORequest(USBFunctions::RequestSwitch, address, value, DirOut, 0, zero);
+        Delay(0.004);
+        return status;
+    };
+    int status = send();
+    bool readFailed = false;
+    int rewrites = 0;
+    while (USBReceiveByte(address, &readFailed) != value && rewrites < 10) {
+        status = send();
+        ++rewrites;
+    }
+    const bool holds = !readFailed && Chip().USBBuffer[0] == value;
+    setFailed(failed, !holds || status != 0);
+    if (Chip().LogWrites)
+        listAndSelect(QLatin1String("Short SMBus write (via USB) to switch at: ") + commsspy::hex(address) +
+                      QLatin1String(" value: ") + commsspy::hex(value));
+    return status;
+}
+
+int USBMicroRead(bool* failed) {
+    setFailed(failed, false);
+    ChipState& c = Chip();
+    const bool supported = c.CommsType != ChipState::CommsSMBus;
+    if (supported) {
+        Delay(0.01);
+        c.USBStatus =
+            USBFunctions::VendorIORequest(USBFunctions::RequestMicro, 0, 0, DirIn, 2, c.USBBuffer.data());
+        if (c.USBStatus != 0) {
+            setFailed(failed, true);
+            return 0;
+        }
+    } else {
+        setFailed(failed, true);
+    }
+    if (c.LogReads)
+        listAndSelect(QLatin1String(supported ? "" : "** FAILED (unsupported communications type) ** ") +
+                      QLatin1String("USB uC read (Heater control), value: ") + commsspy::hex(c.USBBuffer[0]));
+    return 0;
+}
+
+int USBMicroWrite(int& controlByte0, int& controlByte1, bool* failed) {
+    setFailed(failed, false);
+    ChipState& c = Chip();
+    const bool supported = c.CommsType != ChipState::CommsSMBus;
+    if (supported) {
+        Delay(0.01);
+        uint8_t zero[1] = {0};
+        c.USBStatus = USBFunctions::VendorIORequest(USBFunctions::RequestMicro, controlByte0, controlByte1,
+                                                    DirOut, 0, zero);
+        if (c.USBStatus != 0) {
+            setFailed(failed, true);
+            return 0;
+        }
+    } else {
+        setFailed(failed, true);
+    }
+    if (c.LogWrites)
+        listAndSelect(QLatin1String(supported ? "" : "** FAILED (unsupported communications type) ** ") +
+                      QLatin1String("USB uC write (Heater control), value: ") + commsspy::hex(controlByte0));
+    return static_cast<int16_t>(c.USBStatus);
+}
+
+QString FirmwarePath() {
+    return QDir(winui::programFolder()).filePath(QStringLiteral("XFC5231FW.hex"));
+}
+
+int LoadUSBFirmware() {
+    // The adapter library takes the path as a zero-terminated 8-bit string of at most 512 bytes.
+    const QByteArray path = FirmwarePath().toLocal8Bit();
+    if (path.size() > USBFunctions::MaxPathBytes)
+        throw XfcError(xfcerr::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    char buffer[USBFunctions::MaxPathBytes + 1] = {};
+    std::copy(path.begin(), path.end(), buffer);
+    return USBFunctions::LoadFirmWare(buffer);
+}

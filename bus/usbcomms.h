@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The USB adapter's vendor requests: chip registers (0xDE), the board's switches (0xDF) and the
+// board microcontroller's two bytes (0xDD). `failed`, when given, tells the caller that the
+// request did not do its work even where the routine gives 0.
+
+int USBReadByte(int address, int pointer, bool* failed = nullptr);
+int USBWriteByte(int address, int pointer, int value, bool* failed = nullptr);
+int USBReceiveByte(int address, bool* failed = nullptr);
+// Writes a switch and reads it back, rewriting up to ten times until it holds the value.
+int USBSendByte(int address, int value, bool* failed = nullptr);
+// Leaves the microcontroller's bytes in USBBuffer(0) and USBBuffer(1); gives 0.
+int USBMicroRead(bool* failed = nullptr);
+int USBMicroWrite(int& controlByte0, int& controlByte1, bool* failed = nullptr);
+
+// Hands the adapter its firmware file from the program folder; 0 means USB is not available.
+int LoadUSBFirmware();
+QString FirmwarePath();
+
+// Asks the user about a failed adapter request. True when the user chose to end the program.
+// While one box is open, a further failure takes the Cancel answer without a second box.
+bool ReportVendorRequestError();

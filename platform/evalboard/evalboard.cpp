@@ -1,0 +1,173 @@
+#include "platform/evalboard/evalboard.h"
+
+#include <QFile>
+
+namespace evalboard {
+
+namespace {
+QString hex2(int v) {
+    return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+const char* statusText(EvalBoard::Status s) {
+    switch (s) {
+    case EvalBoard::Status::Ok:
+        return "ok";
+    case EvalBoard::Status::NoDevice:
+        return "nodevice";
+    case EvalBoard::Status::Failed:
+        return "fail";
+    }
+    return "fail";
+}
+} // namespace
+
+EvalBoard::EvalBoard(ChipModel model, uint8_t address, const std::array<uint8_t, 256>& powerOn)
+    : m_model(model), m_address(address & 0x7F), m_regs(powerOn) {
+    m_regs[ManufacturerRegister] = ManufacturerValue;
+    m_regs[DeviceRegister] = deviceValue(model);
+    m_regs[ProbeRegister] &= probeRegisterMask(model);
+    m_readOnly.set(ManufacturerRegister);
+    m_readOnly.set(DeviceRegister);
+}
+
+EvalBoard::~EvalBoard() = default;
+
+void EvalBoard::setReadOnly(const std::bitset<256>& readOnly) {
+    m_readOnly = readOnly;
+    m_readOnly.set(ManufacturerRegister);
+    m_readOnly.set(DeviceRegister);
+    m_readOnly.reset(ProbeRegister);
+}
+
+uint8_t EvalBoard::switchValue(uint8_t address) const {
+    return isSwitch(address) ? m_switches[address - SwitchU3] : 0xFF;
+}
+
+void EvalBoard::setSwitchValue(uint8_t address, uint8_t value) {
+    if (isSwitch(address))
+        m_switches[address - SwitchU3] = value;
+}
+
+void EvalBoard::setSwitchStuck(uint8_t address, bool stuck) {
+    if (isSwitch(address))
+        m_switchStuck[address - SwitchU3] = stuck;
+}
+
+bool EvalBoard::fails(const char* kind, int address, int pointer) {
+    return !m_faults.empty() && m_faults.shouldFail(QLatin1String(kind), address, pointer);
+}
+
+void EvalBoard::record(const char* kind, int address, int pointer, int value, Status status) {
+    const QString line =
+        QLatin1String(kind) + QLatin1Char(' ') + hex2(address) + QLatin1Char(' ') + hex2(pointer) +
+        QLatin1Char(' ') +
+        (value > 0xFF ? QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper() : hex2(value)) +
+        QLatin1Char(' ') + QLatin1String(statusText(status));
+    m_trace.append(line);
+    if (m_traceFile) {
+        m_traceFile->write(line.toLatin1());
+        m_traceFile->write("\n");
+        m_traceFile->flush();
+    }
+}
+
+EvalBoard::Status EvalBoard::chipRead(Medium medium, uint8_t address, uint8_t pointer, uint8_t& value) {
+    const char* kind = medium == Medium::Usb ? "usb-read" : "smbus-read";
+    Status status = Status::Ok;
+    if (fails(kind, address, pointer)) {
+        status = Status::Failed;
+        value = 0xFF;
+    } else if ((address & 0x7F) != m_address) {
+        // Over the adapter nobody pulls the bus down: the read sees 0xFF and succeeds.
+        status = medium == Medium::Usb ? Status::Ok : Status::NoDevice;
+        value = 0xFF;
+    } else {
+        value = m_regs[pointer];
+    }
+    record(kind, address, pointer, value, status);
+    return status;
+}
+
+EvalBoard::Status EvalBoard::chipWrite(Medium medium, uint8_t address, uint8_t pointer, uint8_t value) {
+    const char* kind = medium == Medium::Usb ? "usb-write" : "smbus-write";
+    Status status = Status::Ok;
+    if (fails(kind, address, pointer)) {
+        status = Status::Failed;
+    } else if ((address & 0x7F) != m_address) {
+        status = medium == Medium::Usb ? Status::Ok : Status::NoDevice;
+    } else if (pointer == ProbeRegister) {
+        m_regs[pointer] = value & probeRegisterMask(m_model);
+    } else if (!m_readOnly.test(pointer)) {
+        m_regs[pointer] = value;
+    }
+    record(kind, address, pointer, value, status);
+    return status;
+}
+
+EvalBoard::Status EvalBoard::switchRead(uint8_t address, uint8_t& value) {
+    Status status = Status::Ok;
+    if (fails("usb-switch-read", address, 0)) {
+        status = Status::Failed;
+        value = 0xFF;
+    } else {
+        value = isSwitch(address) ? m_switches[address - SwitchU3] : 0xFF;
+    }
+    record("usb-switch-read", address, 0, value, status);
+    return status;
+}
+
+EvalBoard::Status EvalBoard::switchWrite(uint8_t address, uint8_t value) {
+    Status status = Status::Ok;
+    if (fails("usb-switch-write", address, 0))
+        status = Status::Failed;
+    else if (isSwitch(address) && !m_switchStuck[address - SwitchU3])
+        m_switches[address - SwitchU3] = value;
+    record("usb-switch-write", address, 0, value, status);
+    return status;
+}
+
+EvalBoard::Status EvalBoard::microRead(std::array<uint8_t, 2>& bytes) {
+    Status status = Status::Ok;
+    if (fails("usb-micro-read", 0, 0))
+        status = Status::Failed;
+    else
+        bytes = m_micro;
+    record("usb-micro-read", 0, 0, (m_micro[0] << 8) | m_micro[1], status);
+    return status;
+}
+
+EvalBoard::Status EvalBoard::microWrite(uint8_t byte0, uint8_t byte1) {
+    Status status = Status::Ok;
+    if (fails("usb-micro-write", 0, 0))
+        status = Status::Failed;
+    else
+        m_micro = {byte0, byte1};
+    record("usb-micro-write", 0, 0, (byte0 << 8) | byte1, status);
+    return status;
+}
+
+bool EvalBoard::setTraceFile(const QString& path) {
+    m_traceFile.reset();
+    if (path.isEmpty())
+        return true;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return false;
+    m_traceFile = std::move(file);
+    return true;
+}
+
+QString EvalBoard::configureFromEnvironment() {
+    QString message;
+    const QString tracePath = qEnvironmentVariable("XFC_SIM_TRACE");
+    if (!tracePath.isEmpty() && !setTraceFile(tracePath))
+        message = QStringLiteral("Cannot write the trace file %1").arg(tracePath);
+    const QString faults = qEnvironmentVariable("XFC_SIM_FAULTS");
+    QString error;
+    if (!faults.isEmpty() && !m_faults.parse(faults, &error))
+        message = error;
+    return message;
+}
+
+} // namespace evalboard

@@ -1,0 +1,48 @@
+#include "platform/evalboard/faultplan.h"
+
+#include <QRegularExpression>
+
+namespace evalboard {
+
+bool FaultPlan::parse(const QString& text, QString* error) {
+    static const QRegularExpression rule(QStringLiteral(
+        "^\\s*([a-z\\-]+|\\*)(?:@([0-9A-Fa-f]{1,2})(?::([0-9A-Fa-f]{1,2}))?)?(?:#(\\d+))?\\s*$"));
+    std::vector<Rule> rules;
+    const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const auto m = rule.match(part);
+        if (!m.hasMatch()) {
+            if (error)
+                *error = QStringLiteral("Malformed fault rule \"%1\"").arg(part.trimmed());
+            m_rules.clear();
+            return false;
+        }
+        Rule r;
+        r.kind = m.captured(1);
+        r.address = m.captured(2).isEmpty() ? -1 : m.captured(2).toInt(nullptr, 16);
+        r.pointer = m.captured(3).isEmpty() ? -1 : m.captured(3).toInt(nullptr, 16);
+        r.remaining = m.captured(4).isEmpty() ? -1 : m.captured(4).toInt();
+        rules.push_back(r);
+    }
+    m_rules = std::move(rules);
+    return true;
+}
+
+bool FaultPlan::shouldFail(const QString& kind, int address, int pointer) {
+    for (auto& r : m_rules) {
+        if (r.remaining == 0)
+            continue;
+        if (r.kind != QLatin1String("*") && r.kind != kind)
+            continue;
+        if (r.address >= 0 && r.address != address)
+            continue;
+        if (r.pointer >= 0 && r.pointer != pointer)
+            continue;
+        if (r.remaining > 0)
+            --r.remaining;
+        return true;
+    }
+    return false;
+}
+
+} // namespace evalboard

@@ -1,0 +1,220 @@
+#include "bus/chipstate.h"
+#include "bus/commsfrm.h"
+#include "bus/transfers.h"
+#include "platform/winui/twips.h"
+#include "tests/support/simbench.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+template <class T> T* control(const char* name) {
+    CommsFRM* w = CommsFRM::loaded();
+    if (!w)
+        return nullptr;
+    return w->findChild<T*>(QLatin1String(name));
+}
+void click(const char* name) {
+    QAbstractButton* b = control<QAbstractButton>(name);
+    QVERIFY2(b, name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+} // namespace
+
+class TstCommsFrm : public QObject {
+    Q_OBJECT
+private slots:
+    void opensListingReadsAndWrites();
+    void pauseAndResume();
+    void checkBoxWhilePausedTakesEffect();
+    void clearEmptiesTheList();
+    void timerEmptiesAFullList_data();
+    void timerEmptiesAFullList();
+    void closedWindowReopensOnNextListedTransfer();
+    void closedWhilePausedStaysClosed();
+    void showingAnOpenWindowChangesNothing();
+    void opensInsideItsHost();
+    void keepsItsWidthAndStretchesTheList();
+};
+
+void TstCommsFrm::opensListingReadsAndWrites() {
+    SimBench bench;
+    QVERIFY(!Chip().LogReads && !Chip().LogWrites);
+    CommsFRM::showSpy();
+    CommsFRM* w = CommsFRM::loaded();
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), "CommsFRM");
+    QCOMPARE(w->windowTitle(), "Communications");
+    QVERIFY(Chip().LogReads && Chip().LogWrites);
+    QVERIFY(control<QCheckBox>("ReadsCHK")->isChecked());
+    QVERIFY(control<QCheckBox>("WritesCHK")->isChecked());
+    QCOMPARE(control<QPushButton>("PauseCMD")->text(), "Pause");
+    QCOMPARE(control<QPushButton>("ClearCMD")->text(), "Clear");
+    QCOMPARE(control<QLabel>("DisplayLBL")->text(), "Display:");
+    QCOMPARE(control<QListView>("StatusList")->toolTip(), "List of most recent communications.");
+    QCOMPARE(control<QPushButton>("PauseCMD")->toolTip(), "Pause logging.");
+    QVERIFY(w->findChild<QTimer*>("CommsTimer")->isActive());
+    QCOMPARE(w->findChild<QTimer*>("CommsTimer")->interval(), 1000);
+}
+
+void TstCommsFrm::pauseAndResume() {
+    SimBench bench;
+    bench.useUsb();
+    CommsFRM::showSpy();
+    click("PauseCMD");
+    QCOMPARE(control<QPushButton>("PauseCMD")->text(), "Resume");
+    QVERIFY(!Chip().LogReads && !Chip().LogWrites);
+    ReadByte(0x2E, 0x3E);
+    QVERIFY(SimBench::spyLines().isEmpty());
+    click("WritesCHK"); // unchecked while paused: takes effect at once, still false
+    click("PauseCMD");
+    QCOMPARE(control<QPushButton>("PauseCMD")->text(), "Pause");
+    QVERIFY(Chip().LogReads);
+    QVERIFY(!Chip().LogWrites);
+    ReadByte(0x2E, 0x3E);
+    WriteByte(0x2E, 0x40, 1);
+    QCOMPARE(SimBench::spyLines(), QStringList{"USB byte read from Address 2E, ptr: 3E returned: D5"});
+}
+
+void TstCommsFrm::checkBoxWhilePausedTakesEffect() {
+    SimBench bench;
+    bench.useUsb();
+    CommsFRM::showSpy();
+    click("ReadsCHK"); // unchecked
+    click("PauseCMD");
+    click("ReadsCHK"); // checked again while paused: reads are listed at once
+    QCOMPARE(control<QPushButton>("PauseCMD")->text(), "Resume");
+    QVERIFY(Chip().LogReads);
+    QVERIFY(!Chip().LogWrites);
+    ReadByte(0x2E, 0x3E);
+    QCOMPARE(SimBench::spyLines().size(), 1);
+    click("PauseCMD");
+    QCOMPARE(control<QPushButton>("PauseCMD")->text(), "Pause");
+    QVERIFY(Chip().LogReads && Chip().LogWrites);
+}
+
+void TstCommsFrm::clearEmptiesTheList() {
+    SimBench bench;
+    bench.useUsb();
+    CommsFRM::showSpy();
+    ReadByte(0x2E, 0x3E);
+    ReadByte(0x2E, 0x3E);
+    QCOMPARE(SimBench::spyLines().size(), 2);
+    click("ClearCMD");
+    QVERIFY(SimBench::spyLines().isEmpty());
+}
+
+void TstCommsFrm::timerEmptiesAFullList_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("afterTick");
+    QTest::newRow("2001 stay") << 2001 << 2001;
+    QTest::newRow("2002 go") << 2002 << 0;
+}
+
+void TstCommsFrm::timerEmptiesAFullList() {
+    QFETCH(int, lines);
+    QFETCH(int, afterTick);
+    SimBench bench;
+    CommsFRM::showSpy();
+    CommsFRM* w = CommsFRM::loaded();
+    for (int i = 0; i < lines; ++i)
+        w->appendLine(QString::number(i));
+    QTimer* timer = w->findChild<QTimer*>("CommsTimer");
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    QVERIFY(ticks.wait(1500));
+    QCOMPARE(w->lineCount(), afterTick);
+}
+
+void TstCommsFrm::closedWindowReopensOnNextListedTransfer() {
+    SimBench bench;
+    bench.useUsb();
+    CommsFRM::showSpy();
+    click("WritesCHK"); // writes off, not paused
+    ReadByte(0x2E, 0x3E);
+    CommsFRM::loaded()->close();
+    QTRY_VERIFY(!CommsFRM::loaded());
+    QVERIFY(Chip().LogReads);
+    QVERIFY(!Chip().LogWrites);
+    WriteByte(0x2E, 0x40, 1); // not listed: stays closed
+    QVERIFY(!CommsFRM::loaded());
+    ReadByte(0x2E, 0x3F);
+    QVERIFY(CommsFRM::loaded());
+    QCOMPARE(SimBench::spyLines(), QStringList{"USB byte read from Address 2E, ptr: 3F returned: 0"});
+    // Reloaded: boxes checked, caption Pause, writes listed again.
+    QVERIFY(control<QCheckBox>("WritesCHK")->isChecked());
+    QVERIFY(Chip().LogWrites);
+    WriteByte(0x2E, 0x40, 2);
+    QCOMPARE(SimBench::spyLines().size(), 2);
+}
+
+void TstCommsFrm::closedWhilePausedStaysClosed() {
+    SimBench bench;
+    bench.useUsb();
+    CommsFRM::showSpy();
+    click("PauseCMD");
+    CommsFRM::loaded()->close();
+    QTRY_VERIFY(!CommsFRM::loaded());
+    ReadByte(0x2E, 0x3E);
+    WriteByte(0x2E, 0x40, 1);
+    QVERIFY(!CommsFRM::loaded());
+    CommsFRM::showSpy(); // the menu opens it again, listing both
+    QVERIFY(Chip().LogReads && Chip().LogWrites);
+}
+
+void TstCommsFrm::showingAnOpenWindowChangesNothing() {
+    SimBench bench;
+    bench.useUsb();
+    CommsFRM::showSpy();
+    CommsFRM* first = CommsFRM::loaded();
+    click("PauseCMD");
+    ReadByte(0x2E, 0x3E);
+    CommsFRM::showSpy();
+    QCOMPARE(CommsFRM::loaded(), first);
+    QCOMPARE(control<QPushButton>("PauseCMD")->text(), "Resume");
+    QVERIFY(!Chip().LogReads);
+}
+
+void TstCommsFrm::opensInsideItsHost() {
+    SimBench bench;
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    CommsFRM::setHost([&](QWidget* w) { area.addSubWindow(w)->show(); });
+    bench.useUsb();
+    CommsFRM::showSpy();
+    QCOMPARE(area.subWindowList().size(), 1);
+    QCOMPARE(area.subWindowList().first()->widget(), CommsFRM::loaded());
+    area.subWindowList().first()->close();
+    QTRY_VERIFY(!CommsFRM::loaded());
+    ReadByte(0x2E, 0x3E);
+    QCOMPARE(area.subWindowList().size(), 1);
+    CommsFRM::setHost({});
+}
+
+void TstCommsFrm::keepsItsWidthAndStretchesTheList() {
+    SimBench bench;
+    CommsFRM::showSpy();
+    CommsFRM* w = CommsFRM::loaded();
+    const int width = winui::twipsToPixels(5205);
+    w->resize(500, 400);
+    QCOMPARE(w->width(), width);
+    auto* pause = control<QPushButton>("PauseCMD");
+    auto* list = control<QListView>("StatusList");
+    const int row = 400 - winui::twipsToPixels(800);
+    QCOMPARE(pause->y(), row);
+    QCOMPARE(control<QCheckBox>("ReadsCHK")->y(), row);
+    QCOMPARE(list->height(), row);
+    w->resize(width, 300);
+    QCOMPARE(pause->y(), 300 - winui::twipsToPixels(800));
+    QCOMPARE(list->height(), 300 - winui::twipsToPixels(800));
+    w->resize(width, 20); // below the row's offset: nothing goes negative
+    QCOMPARE(list->height(), 0);
+}
+
+QTEST_MAIN(TstCommsFrm)
+#include "tst_commsfrm.moc"

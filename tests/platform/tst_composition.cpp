@@ -1,0 +1,80 @@
+#include "app/boardseed.h"
+#include "app/composition.h"
+#include "bus/chipstate.h"
+#include "bus/transfers.h"
+#include "bus/usbcomms.h"
+#include "platform/evalboard/evalboard.h"
+#include "platform/smbus/systemsmbus.h"
+#include "platform/usbadapter/usbfunctions.h"
+#include "platform/winui/xfcerror.h"
+
+#include <QtTest>
+
+class TstComposition : public QObject {
+    Q_OBJECT
+private slots:
+    void options_data();
+    void options();
+    void simulatedBoardIsTheDefault();
+    void namedBusOffersNoAdapter();
+};
+
+void TstComposition::options_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("address");
+    QTest::newRow("none") << QStringList{} << true << "XFC5231" << 0x2E;
+    QTest::newRow("model") << QStringList{"--sim-model", "xfc5246"} << true << "XFC5246" << 0x2E;
+    QTest::newRow("address") << QStringList{"--sim-address", "2C"} << true << "XFC5231" << 0x2C;
+    QTest::newRow("bad model") << QStringList{"--sim-model", "XFC9999"} << false << "" << 0;
+    QTest::newRow("8-bit address") << QStringList{"--sim-address", "5C0"} << false << "" << 0;
+    QTest::newRow("general call") << QStringList{"--sim-address", "0"} << false << "" << 0;
+    QTest::newRow("not a bus") << QStringList{"--smbus", "/dev/sda"} << false << "" << 0;
+}
+
+void TstComposition::options() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, ok);
+    QFETCH(QString, model);
+    QFETCH(int, address);
+    BackendOptions o;
+    QString error;
+    QCOMPARE(parseBackendOptions(QStringList{"xfc52xx-eval"} + args, o, error), ok);
+    if (ok) {
+        QCOMPARE(evalboard::modelName(o.simModel), model);
+        QCOMPARE(o.simAddress, address);
+    } else {
+        QVERIFY(!error.isEmpty());
+    }
+}
+
+void TstComposition::simulatedBoardIsTheDefault() {
+    resetChipState();
+    resetSystemSMBus();
+    BackendOptions o;
+    o.simModel = evalboard::ChipModel::XFC5243;
+    auto board = installBackends(o);
+    QVERIFY(board);
+    // Powered up with the model's defaults; the adapter answers once its firmware is loaded.
+    QCOMPARE(board->reg(0x76), 0x30);
+    QCOMPARE(board->reg(0x3D), 0xC3);
+    QVERIFY(!readOnlyRegisters(o.simModel).test(0x40));
+    QVERIFY(readOnlyRegisters(o.simModel).test(0x25));
+    uint8_t buffer[64] = {};
+    QVERIFY(USBFunctions::VendorIORequest(0xDE, 0x2E, 0x3E, 1, 1, buffer) != 0);
+    Chip().CommsType = 0;
+    QCOMPARE(ReadByte(0x2E, 0x3E), 0xD5);
+    USBFunctions::setBackend(nullptr);
+    SystemSMBusController::setFactory({});
+    resetSystemSMBus();
+}
+
+void TstComposition::namedBusOffersNoAdapter() {
+    BackendOptions o;
+    o.smbusDevice = "/dev/i2c-99";
+    QVERIFY_THROWS_EXCEPTION(XfcError, installBackends(o)); // no such bus on this machine
+}
+
+QTEST_MAIN(TstComposition)
+#include "tst_composition.moc"
