@@ -59,6 +59,9 @@ void TstComposition::simulatedBoardIsTheDefault() {
     // Powered up with the model's defaults; the adapter answers once its firmware is loaded.
     QCOMPARE(board->reg(0x76), 0x30);
     QCOMPARE(board->reg(0x3D), 0xC3);
+    // Plausible readings: 25 degrees on remote 1 in offset-64 coding, 2000 RPM on fan 1.
+    QCOMPARE(board->reg(0x25), 25 + 64);
+    QCOMPARE(5400000 / (board->reg(0x28) | board->reg(0x29) << 8), 2000);
     QVERIFY(!readOnlyRegisters(o.simModel).test(0x40));
     QVERIFY(readOnlyRegisters(o.simModel).test(0x25));
     uint8_t buffer[64] = {};
