@@ -40,14 +40,14 @@ std::span<const DefaultValue> defaults(ChipModel model) {
 // offset-64 coding the chip powers up in, tach counts of 1000 to 3000 RPM (5400000 / RPM, low
 // byte first) and supplies near three quarters of full scale, the nominal count.
 constexpr DefaultValue PowerOnReadings[] = {
-    {0x20, 0xC0}, // 2.5 V
-    {0x21, 0xC0}, // Vccp
-    {0x22, 0xC0}, // Vcc
-    {0x23, 0xC0}, // 5 V
-    {0x24, 0xC0}, // 12 V
-    {0x25, 0x59}, // remote 1: 25 degrees
-    {0x26, 0x60}, // local: 32 degrees
-    {0x27, 0x6D}, // remote 2: 45 degrees
+    {0x20, 0xC0},               // 2.5 V
+    {0x21, 0xC0},               // Vccp
+    {0x22, 0xC0},               // Vcc
+    {0x23, 0xC0},               // 5 V
+    {0x24, 0xC0},               // 12 V
+    {0x25, 0x59},               // remote 1: 25 degrees
+    {0x26, 0x60},               // local: 32 degrees
+    {0x27, 0x6D},               // remote 2: 45 degrees
     {0x28, 0x8C}, {0x29, 0x0A}, // fan 1: 2700 counts, 2000 RPM
     {0x2A, 0x10}, {0x2B, 0x0E}, // fan 2: 3600 counts, 1500 RPM
     {0x2C, 0x70}, {0x2D, 0x08}, // fan 3: 2160 counts, 2500 RPM

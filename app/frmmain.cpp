@@ -1,41 +1,431 @@
 #include "app/frmmain.h"
 
+#include "app/routing.h"
+#include "app/state/hostports.h"
+#include "app/state/mainwindowlink.h"
+#include "app/state/startupstate.h"
+#include "bus/chipstate.h"
 #include "bus/commsfrm.h"
+#include "bus/transfers.h"
+#include "platform/instruments/percent.h"
+#include "platform/winui/messagebox.h"
 #include "platform/winui/programend.h"
+#include "platform/winui/settingsstore.h"
+#include "platform/winui/twips.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+using winui::twipsToPixels;
+
+namespace {
+
+struct ToolbarEntry {
+    const char* key; // null for a separator
+    const char* toolTip;
+    const char* image;
+};
+
+// Indexed from 1, separators included: Finish disables entries 6 and 7 on the PC's SMBus.
+constexpr ToolbarEntry ToolbarEntries[] = {
+    {"EasySetup", "Automatically configure the XFC52XX", "setup"},
+    {nullptr, nullptr, nullptr},
+    {"Open", "Load settings for the XFC52XX", "Open"},
+    {"Save", "Save settings for the XFC52XX", "Save"},
+    {nullptr, nullptr, nullptr},
+    {"Diags", "Basic evaluation board diagnostics", "Diags"},
+    {"Switch", "Configure the evaluation board.", "Switch"},
+    {nullptr, nullptr, nullptr},
+    {"RegisterAccess", "Access all registers.", "tree"},
+    {"ControlPanel", "Graph voltages, temperatures and fan speeds.", "ControlPanel1"},
+    {"AFC", "Configure the Automatic Fan Control loops.", "AFC1"},
+    {"AdvancedAFC", "Advanced configuration of the Automatic Fan Control loops.", "AdvancedAFC"},
+    {nullptr, nullptr, nullptr},
+    {"Spy", "View any reads or writes executed by this software.", "spy"},
+    {nullptr, nullptr, nullptr},
+    {"Fan", "Configure the fans.", "Fan"},
+    {"Temp", "Configure temperature channels.", "Temp13"},
+    {"THERMTimer", "THERM Timer Input Configuration.", "lt"},
+    {nullptr, nullptr, nullptr},
+    {"Wizard", "Wizard to allow you to configure the XFC52XX.", "Wizard"},
+};
+
+struct Placement {
+    const char* key;
+    int defaultTwips;
+};
+constexpr Placement Left{"MainLeft", 1000};
+constexpr Placement Top{"MainTop", 1000};
+constexpr Placement Width{"MainWidth", 6500};
+constexpr Placement Height{"MainHeight", 6500};
+
+constexpr int MinWidthTwips = 6200;
+constexpr int MinHeightTwips = 3000;
+
+// A stored value in twips; a missing or malformed entry gives the default.
+int storedTwips(const Placement& p) {
+    const QString text =
+        winui::getSetting(QLatin1String(FrmMain::SettingsApp), QLatin1String(FrmMain::SettingsSection),
+                          QLatin1String(p.key), QString::number(p.defaultTwips));
+    bool ok = false;
+    const float value = text.trimmed().toFloat(&ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > 1e7f)
+        return p.defaultTwips;
+    return static_cast<int>(std::lround(value));
+}
+
+void storeTwips(const Placement& p, int twips) {
+    winui::saveSetting(QLatin1String(FrmMain::SettingsApp), QLatin1String(FrmMain::SettingsSection),
+                       QLatin1String(p.key), QString::number(static_cast<float>(twips)));
+}
+
+} // namespace
+
+static void initToolbarResources() {
+    Q_INIT_RESOURCE(toolbar);
+}
 
 FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
+    initToolbarResources();
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("XFC52XX Evaluation Software"));
-    m_mdi = new QMdiArea(this);
-    m_mdi->setObjectName(QStringLiteral("MDIClient"));
-    setCentralWidget(m_mdi);
-    resize(900, 650);
+    setWindowTitle(QLatin1String(DesignCaption));
+    setMinimumSize(twipsToPixels(MinWidthTwips), twipsToPixels(MinHeightTwips));
 
-    auto* view = menuBar()->addMenu(QStringLiteral("&View"));
-    auto* spy = view->addAction(QStringLiteral("Communications Spy"));
-    spy->setObjectName(QStringLiteral("mnuCommsSpy"));
-    connect(spy, &QAction::triggered, this, [] { CommsFRM::showSpy(); });
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_progressPanel = new QFrame(central);
+    m_progressPanel->setObjectName(QStringLiteral("ProgressPanel"));
+    m_progressPanel->setFixedHeight(twipsToPixels(255));
+    auto* panelLayout = new QVBoxLayout(m_progressPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    m_progressBar = new instruments::Percent(m_progressPanel);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    panelLayout->addWidget(m_progressBar);
+    // No code ever shows the progress panel: the user sees progress as status text only.
+    m_progressPanel->hide();
+    layout->addWidget(m_progressPanel);
+    m_mdi = new QMdiArea(central);
+    m_mdi->setObjectName(QStringLiteral("MDIClient"));
+    m_mdi->setBackground(palette().brush(QPalette::Dark));
+    layout->addWidget(m_mdi);
+    setCentralWidget(central);
+
+    m_commsManager = new QTimer(this);
+    m_commsManager->setObjectName(QStringLiteral("CommsManager"));
+    m_commsManager->setInterval(1000);
+    connect(m_commsManager, &QTimer::timeout, this, &FrmMain::commsManagerTick);
+
+    m_router = new Router(this);
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+
+    const auto report = [this](const XfcError& e) { winui::reportClickError(this, e); };
+    m_registerService = winui::TickGuard(report);
+    m_visualService = winui::TickGuard(report);
+
+    MainWindowLink& link = MainWindow();
+    link.progressBar = m_progressBar;
+    link.setPanelText = [this](int panel, const QString& text) { setPanelText(panel, text); };
+    link.panelText = [this](int panel) { return panelText(panel); };
+    link.setPolling = [this](bool on) {
+        if (on)
+            m_commsManager->start();
+        else
+            m_commsManager->stop();
+    };
+    link.polling = [this] { return m_commsManager->isActive(); };
+    link.closeChildWindows = [this] { CloseChildWindows(); };
 
     CommsFRM::setHost([this](QWidget* w) { showChild(w); });
+    loadPlacement();
 }
 
 FrmMain::~FrmMain() {
     CommsFRM::setHost({});
+    MainWindow() = MainWindowLink{};
+}
+
+void FrmMain::buildMenus() {
+    struct Item {
+        const char* caption;
+        const char* name;
+    };
+    struct Menu {
+        const char* caption;
+        std::initializer_list<Item> items;
+    };
+    const Menu menus[] = {
+        {"&File",
+         {{"Log to File", "mnuLogToFile"}, {"Save Settings", "mnuSave"}, {"Recall Settings", "mnuRecall"}}},
+        {"Board Setup",
+         {{"EasySetup", "mnuEasySetup"},
+          {"Diagnostics", "mnuDiagnostics"},
+          {"Communications Spy", "mnuCommsMonitoring"}}},
+        {"&Main",
+         {{"Visual Display", "mnuVisualDisplay"},
+          {"Register Access", "mnuRegAccess"},
+          {"Eval Board configuration", "mnuSwitchProgram"}}},
+        {"&Fans",
+         {{"Configure Fans", "mnuConfigFans"},
+          {"AFC/Dynamic Tmin Fan Control", "mnuAFCBasic"},
+          {"Advanced AFC/Dynamic Tmin Fan Control", "mnuAFCAdvanced"}}},
+        {"&Temperature", {{"Configure Temperatures", "mnuConfigTemps"}, {"THERM timer input", "mnuTHERM"}}},
+    };
+    for (const Menu& m : menus) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(m.caption));
+        for (const Item& item : m.items) {
+            QAction* action = menu->addAction(QString::fromLatin1(item.caption));
+            action->setObjectName(QLatin1String(item.name));
+            const QString name = QLatin1String(item.name);
+            connect(action, &QAction::triggered, this,
+                    [this, name] { winui::guardClick(this, [&] { m_router->menuItem(name); }); });
+        }
+    }
+    // "About" is a top-level item without a menu of its own.
+    QAction* about = menuBar()->addAction(QStringLiteral("About"));
+    about->setObjectName(QStringLiteral("mnuAbout"));
+    connect(about, &QAction::triggered, this,
+            [this] { winui::guardClick(this, [&] { m_router->menuItem(QStringLiteral("mnuAbout")); }); });
+}
+
+void FrmMain::buildToolBar() {
+    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFixedHeight(twipsToPixels(420));
+    for (const ToolbarEntry& e : ToolbarEntries) {
+        if (!e.key) {
+            m_toolbarEntries << m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* a =
+            m_toolBar->addAction(QIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(e.image))),
+                                 QString::fromLatin1(e.key));
+        a->setObjectName(QLatin1String(e.key));
+        a->setToolTip(QString::fromLatin1(e.toolTip));
+        const QString key = QLatin1String(e.key);
+        connect(a, &QAction::triggered, this,
+                [this, key] { winui::guardClick(this, [&] { m_router->toolbarButton(key); }); });
+        m_toolbarEntries << a;
+    }
+    m_toolBar->addSeparator();
+    m_cmbAddr = new QComboBox(m_toolBar);
+    m_cmbAddr->setObjectName(QStringLiteral("cmbAddr"));
+    m_cmbAddr->setEditable(false);
+    m_cmbAddr->setFixedWidth(twipsToPixels(1335));
+    for (int a = 0; a < 128; ++a)
+        m_cmbAddr->addItem(QString::number(a, 16).toUpper());
+    m_cmbAddr->setCurrentIndex(-1);
+    m_toolBar->addWidget(m_cmbAddr);
+    // Only the user's choice sets the address; setting the text from the program does not.
+    connect(m_cmbAddr, &QComboBox::activated, this, [this](int index) {
+        const uint8_t address = static_cast<uint8_t>(m_cmbAddr->itemText(index).toUInt(nullptr, 16));
+        Chip().setDeviceAddress(address);
+    });
+}
+
+void FrmMain::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("sbStatusBar"));
+    bar->setSizeGripEnabled(true);
+    const int widths[] = {2500, 3200, 1440, 1440};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("sbStatusBarPanel%1").arg(i + 1));
+        label->setMinimumWidth(twipsToPixels(widths[i]));
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        bar->addPermanentWidget(label, i < 2 ? 1 : 0);
+        m_panels << label;
+    }
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &FrmMain::updateClock);
+    m_clock->start();
+    updateClock();
+}
+
+void FrmMain::updateClock() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    const QString time = locale.toString(now.time(), QLocale::ShortFormat);
+    const QString date = locale.toString(now.date(), QLocale::ShortFormat);
+    if (m_panels[2]->text() != time)
+        m_panels[2]->setText(time);
+    if (m_panels[3]->text() != date)
+        m_panels[3]->setText(date);
+}
+
+QAction* FrmMain::toolbarButton(int index) const {
+    return index >= 1 && index <= m_toolbarEntries.size() ? m_toolbarEntries[index - 1] : nullptr;
+}
+
+QString FrmMain::panelText(int panel) const {
+    return panel >= 1 && panel <= m_panels.size() ? m_panels[panel - 1]->text() : QString();
+}
+
+void FrmMain::setPanelText(int panel, const QString& text) {
+    if (panel >= 1 && panel <= m_panels.size())
+        m_panels[panel - 1]->setText(text);
+}
+
+void FrmMain::loadPlacement() {
+    QRect frame(twipsToPixels(storedTwips(Left)), twipsToPixels(storedTwips(Top)),
+                twipsToPixels(storedTwips(Width)), twipsToPixels(storedTwips(Height)));
+    frame.setWidth(qMax(frame.width(), minimumWidth()));
+    frame.setHeight(qMax(frame.height(), minimumHeight()));
+    // A window stored on a screen that is gone comes back onto the primary one.
+    bool visible = false;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->availableGeometry().intersects(frame))
+            visible = true;
+    if (!visible) {
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            frame.moveTopLeft(s->availableGeometry().topLeft());
+    }
+    move(frame.topLeft());
+    resize(frame.size());
+}
+
+void FrmMain::storePlacement() {
+    const QRect frame = frameGeometry();
+    storeTwips(Left, winui::pixelsToTwips(frame.x()));
+    storeTwips(Top, winui::pixelsToTwips(frame.y()));
+    storeTwips(Width, winui::pixelsToTwips(width()));
+    storeTwips(Height, winui::pixelsToTwips(height()));
 }
 
 void FrmMain::showChild(QWidget* child) {
+    if (child->windowFlags() & Qt::Window && child->parentWidget() == nullptr &&
+        child->property("topLevel").toBool()) {
+        child->show();
+        return;
+    }
     QMdiSubWindow* sub = m_mdi->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     child->show();
     sub->show();
 }
 
+void FrmMain::CloseChildWindows() {
+    const auto windows = QApplication::topLevelWidgets();
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        try {
+            sub->close();
+        } catch (...) {
+        }
+    }
+    for (QWidget* w : windows) {
+        if (w == this || !w->isVisible() || w->objectName() == QLatin1String("frmMain"))
+            continue;
+        try {
+            w->close();
+        } catch (...) {
+        }
+    }
+}
+
+void FrmMain::commsManagerTick() {
+    if (Startup().ServiceRegisterAccess)
+        ServiceRegisterAccessRequest();
+    if (Startup().VisualDisplayActive)
+        ServiceVisualDisplay();
+}
+
+void FrmMain::ServiceRegisterAccessRequest() {
+    // One request at a time: a tick that finds the last one still on the bus returns at once.
+    m_registerService.run([] {
+        RegisterRequestSource* control = Ports().registerAccess;
+        if (!control || !control->Flag())
+            return;
+        // A snapshot of the request, so that a request changed during the transfer is not
+        // answered with this one's result.
+        struct Request {
+            bool read;
+            int type;
+            float device;
+            float pointer;
+            float value;
+            bool operator==(const Request&) const = default;
+        };
+        const auto snapshot = [control] {
+            return Request{control->ExecuteRead(), control->CommunicationsType(), control->DeviceAddress(),
+                           control->AddressPointer(), control->ExecuteRead() ? 0.0f : control->RWValue()};
+        };
+        const Request request = snapshot();
+        if (request.type != RegisterRequestSource::D8_AP8_DA8 &&
+            request.type != RegisterRequestSource::D8_DA8)
+            return; // a shape the host does not serve stays pending
+        const auto byte = [](float v) {
+            const float r = std::nearbyint(v);
+            if (!(r >= 0.0f && r <= 255.0f))
+                throw XfcError(xfcerr::Overflow, QStringLiteral("Overflow"));
+            return static_cast<uint8_t>(r);
+        };
+        const uint8_t device = byte(request.device);
+        bool failed = false;
+        int value = 0;
+        if (request.type == RegisterRequestSource::D8_AP8_DA8) {
+            const uint8_t pointer = byte(request.pointer);
+            if (request.read)
+                value = ReadByte(device, pointer, &failed);
+            else
+                WriteByte(device, pointer, byte(request.value), &failed);
+        } else {
+            if (request.read)
+                value = ShortRead(device, &failed);
+            else
+                ShortWrite(device, byte(request.value), &failed);
+        }
+        // A failed transfer is never passed off as done: the request stays for the next tick.
+        if (failed)
+            return;
+        if (Ports().registerAccess != control || !control->Flag() || !(snapshot() == request))
+            return;
+        if (request.read)
+            control->SetRWValue(static_cast<float>(value));
+        control->SetFlag(false);
+    });
+}
+
+void FrmMain::ServiceVisualDisplay() {
+    m_visualService.run([] {
+        VisualDisplayPort* display = Ports().visualDisplay;
+        if (!display)
+            return;
+        display->VisualRead();
+        display = Ports().visualDisplay; // the window may have gone during the poll
+        if (display && display->BargraphChange()) {
+            // Cleared first, so that a pointer dragged during the write is written next time.
+            display->SetBargraphChange(false);
+            display->WriteToBargraph();
+        }
+    });
+}
+
 void FrmMain::closeEvent(QCloseEvent* event) {
+    m_commsManager->stop();
+    if (!isMinimized())
+        storePlacement();
     event->accept();
     winui::endProgram(0);
 }

@@ -1,23 +1,74 @@
 #pragma once
 
+#include "platform/winui/guard.h"
+
 #include <QMainWindow>
 
 class QMdiArea;
+class QComboBox;
+class QLabel;
+class QTimer;
+class QToolBar;
+class QFrame;
+class QAction;
+namespace instruments {
+class Percent;
+}
+class Router;
 
-// The program's multiple-document main window: child windows open inside its work area.
+// The program's multiple-document main window: menus, toolbar with the device address list,
+// status bar, a hidden progress panel, and the polling timer CommsManager, the program's main loop.
 class FrmMain : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr const char* SettingsApp = "XFC52XX EvaluationSoftware";
+    static constexpr const char* SettingsSection = "Settings";
+    static constexpr const char* DesignCaption = "XFC5231/2 Evaluation Software";
+
     explicit FrmMain(QWidget* parent = nullptr);
     ~FrmMain() override;
+
     QMdiArea* mdiArea() const { return m_mdi; }
+    QTimer* commsManager() const { return m_commsManager; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    QComboBox* addressList() const { return m_cmbAddr; }
+    Router& router() const { return *m_router; }
+    // Toolbar entry by its index, counted from 1 with the separators (as Finish addresses them).
+    QAction* toolbarButton(int index) const;
+    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString& text);
 
     // Shows a child window inside the work area.
     void showChild(QWidget* child);
+    // Asks every window but this one to close; a window that refuses stays.
+    void CloseChildWindows();
+
+    // The polling timer's two services.
+    void ServiceRegisterAccessRequest();
+    void ServiceVisualDisplay();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void loadPlacement();
+    void storePlacement();
+    void commsManagerTick();
+    void updateClock();
+
     QMdiArea* m_mdi;
+    QToolBar* m_toolBar = nullptr;
+    QComboBox* m_cmbAddr = nullptr;
+    QList<QAction*> m_toolbarEntries;
+    QList<QLabel*> m_panels;
+    QFrame* m_progressPanel = nullptr;
+    instruments::Percent* m_progressBar = nullptr;
+    QTimer* m_commsManager;
+    QTimer* m_clock;
+    Router* m_router;
+    winui::TickGuard m_registerService;
+    winui::TickGuard m_visualService;
 };

@@ -1,5 +1,5 @@
 #include "app/composition.h"
-#include "app/frmmain.h"
+#include "app/startup.h"
 #include "platform/evalboard/evalboard.h"
 #include "platform/winui/guard.h"
 #include "platform/winui/messagebox.h"
@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Simulated board: %s\n", qPrintable(message));
     }
 
-    FrmMain window;
-    window.show();
+    Main();
     return application.exec();
 }

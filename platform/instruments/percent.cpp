@@ -37,9 +37,10 @@ void Percent::setMaximum(double max) {
 }
 
 double Percent::percent() const {
-    if (m_value >= m_max)
+    // An empty range is complete whatever the value.
+    if (m_value >= m_max || !(m_max > m_min))
         return 100.0;
-    if (m_value <= m_min || !(m_max > m_min))
+    if (m_value <= m_min)
         return 0.0;
     const double p = (m_value - m_min) / (m_max - m_min) * 100.0;
     // Only a value at Max reads as complete.

@@ -891,6 +891,8 @@ void TestInstruments::percentValues_data() {
     QTest::newRow("past the maximum") << 0.0 << 100.0 << 131.0 << 100.0;
     QTest::newRow("below the minimum") << 10.0 << 20.0 << 5.0 << 0.0;
     QTest::newRow("empty range reached") << 5.0 << 5.0 << 5.0 << 100.0;
+    QTest::newRow("empty range below") << 5.0 << 5.0 << 0.0 << 100.0;
+    QTest::newRow("max below min") << 10.0 << 0.0 << 3.0 << 100.0;
     QTest::newRow("large range one short") << 0.0 << 2147483647.0 << 2147483646.0 << qQNaN();
 }
 
