@@ -1,6 +1,7 @@
 #include "app/composition.h"
 #include "app/startup.h"
 #include "platform/evalboard/evalboard.h"
+#include "platform/evalboard/realtimedriver.h"
 #include "platform/winui/guard.h"
 #include "platform/winui/messagebox.h"
 
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
         const QString message = board->configureFromEnvironment();
         if (!message.isEmpty())
             std::fprintf(stderr, "Simulated board: %s\n", qPrintable(message));
+        // Only the running program moves the simulated chip with real time; tests step it.
+        auto* clock = new evalboard::RealTimeDriver(board, &application);
+        clock->start();
     }
 
     Main();

@@ -23,7 +23,7 @@ const char* statusText(EvalBoard::Status s) {
 } // namespace
 
 EvalBoard::EvalBoard(ChipModel model, uint8_t address, const std::array<uint8_t, 256>& powerOn)
-    : m_model(model), m_address(address & 0x7F), m_regs(powerOn) {
+    : m_model(model), m_address(address & 0x7F), m_regs(powerOn), m_sim(model, m_regs) {
     m_regs[ManufacturerRegister] = ManufacturerValue;
     m_regs[DeviceRegister] = deviceValue(model);
     m_regs[ProbeRegister] &= probeRegisterMask(model);
@@ -41,17 +41,17 @@ void EvalBoard::setReadOnly(const std::bitset<256>& readOnly) {
 }
 
 uint8_t EvalBoard::switchValue(uint8_t address) const {
-    return isSwitch(address) ? m_switches[address - SwitchU3] : 0xFF;
+    return isSwitch(address) ? m_switches[switchIndex(address)] : 0xFF;
 }
 
 void EvalBoard::setSwitchValue(uint8_t address, uint8_t value) {
     if (isSwitch(address))
-        m_switches[address - SwitchU3] = value;
+        m_switches[switchIndex(address)] = value;
 }
 
 void EvalBoard::setSwitchStuck(uint8_t address, bool stuck) {
     if (isSwitch(address))
-        m_switchStuck[address - SwitchU3] = stuck;
+        m_switchStuck[switchIndex(address)] = stuck;
 }
 
 bool EvalBoard::fails(const char* kind, int address, int pointer) {
@@ -83,7 +83,7 @@ EvalBoard::Status EvalBoard::chipRead(Medium medium, uint8_t address, uint8_t po
         status = medium == Medium::Usb ? Status::Ok : Status::NoDevice;
         value = 0xFF;
     } else {
-        value = m_regs[pointer];
+        value = m_sim.read(pointer);
     }
     record(kind, address, pointer, value, status);
     return status;
@@ -98,7 +98,7 @@ EvalBoard::Status EvalBoard::chipWrite(Medium medium, uint8_t address, uint8_t p
         status = medium == Medium::Usb ? Status::Ok : Status::NoDevice;
     } else if (pointer == ProbeRegister) {
         m_regs[pointer] = value & probeRegisterMask(m_model);
-    } else if (!m_readOnly.test(pointer)) {
+    } else if (!m_readOnly.test(pointer) && m_sim.acceptsWrite(pointer)) {
         m_regs[pointer] = value;
     }
     record(kind, address, pointer, value, status);
@@ -111,7 +111,7 @@ EvalBoard::Status EvalBoard::switchRead(uint8_t address, uint8_t& value) {
         status = Status::Failed;
         value = 0xFF;
     } else {
-        value = isSwitch(address) ? m_switches[address - SwitchU3] : 0xFF;
+        value = isSwitch(address) ? m_switches[switchIndex(address)] : 0xFF;
     }
     record("usb-switch-read", address, 0, value, status);
     return status;
@@ -121,8 +121,8 @@ EvalBoard::Status EvalBoard::switchWrite(uint8_t address, uint8_t value) {
     Status status = Status::Ok;
     if (fails("usb-switch-write", address, 0))
         status = Status::Failed;
-    else if (isSwitch(address) && !m_switchStuck[address - SwitchU3])
-        m_switches[address - SwitchU3] = value;
+    else if (isSwitch(address) && !m_switchStuck[switchIndex(address)])
+        m_switches[switchIndex(address)] = value;
     record("usb-switch-write", address, 0, value, status);
     return status;
 }
@@ -167,7 +167,46 @@ QString EvalBoard::configureFromEnvironment() {
     QString error;
     if (!faults.isEmpty() && !m_faults.parse(faults, &error))
         message = error;
+    bool ok = true;
+    const QString seed = qEnvironmentVariable("XFC_SIM_SEED");
+    if (!seed.isEmpty()) {
+        const uint value = seed.toUInt(&ok);
+        if (ok)
+            setNoiseSeed(value);
+        else
+            message = QStringLiteral("XFC_SIM_SEED must be a whole number from 0 to 4294967295, not \"%1\"")
+                          .arg(seed);
+    }
+    const QString speed = qEnvironmentVariable("XFC_SIM_SPEED");
+    if (!speed.isEmpty()) {
+        const double rate = speed.toDouble(&ok);
+        if (ok && rate >= 0 && rate <= 1000)
+            setClockRate(rate);
+        else
+            message = QStringLiteral("XFC_SIM_SPEED must be a number from 0 to 1000, not \"%1\"").arg(speed);
+    }
     return message;
+}
+
+BoardWiring EvalBoard::wiring() const {
+    return {m_switches[switchIndex(SwitchU4)], m_switches[switchIndex(SwitchU3)], m_micro[0]};
+}
+
+void EvalBoard::advance(double seconds) {
+    m_sim.advance(seconds > 0 ? seconds : 0.0, wiring());
+}
+
+double EvalBoard::temperature(Channel channel) const {
+    return m_sim.physics().temperature(int(channel));
+}
+
+void EvalBoard::setTemperature(Channel channel, double degrees) {
+    m_sim.start(wiring());
+    m_sim.physics().setTemperature(int(channel), degrees);
+}
+
+double EvalBoard::fanRpm(int fan) const {
+    return fan >= 1 && fan <= 3 ? m_sim.physics().rpm(fan - 1) : 0.0;
 }
 
 } // namespace evalboard

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/evalboard/chipmodel.h"
+#include "platform/evalboard/chipsimulation.h"
 #include "platform/evalboard/faultplan.h"
 
 #include <QString>
@@ -19,16 +20,23 @@ namespace evalboard {
 // analog switch chips at 0x4A and 0x4B, and the board microcontroller's two control and status
 // bytes. Its creator seeds the chip's register file. Every request it serves is traced; requests
 // can be made to fail. The chip answers on both media; switches and microcontroller only over USB.
+//
+// Time follows a clock that only advance() moves. Until its first advance the chip is a plain
+// register file; from then on it measures the board (a thermal model warmed by the heaters and
+// cooled by the fans), runs its automatic fan control and latches its status bits.
 class EvalBoard {
 public:
     enum class Medium { Usb, SMBus };
     enum class Status { Ok, NoDevice, Failed };
 
-    static constexpr uint8_t SwitchU3 = 0x4A;
-    static constexpr uint8_t SwitchU4 = 0x4B;
+    // U4 connects the heater transistors to the remote diode pins, U3 the other circuits.
+    static constexpr uint8_t SwitchU4 = 0x4A;
+    static constexpr uint8_t SwitchU3 = 0x4B;
 
     EvalBoard(ChipModel model, uint8_t address, const std::array<uint8_t, 256>& powerOn);
     ~EvalBoard();
+    EvalBoard(const EvalBoard&) = delete;
+    EvalBoard& operator=(const EvalBoard&) = delete;
 
     ChipModel model() const { return m_model; }
     uint8_t chipAddress() const { return m_address; }
@@ -64,13 +72,37 @@ public:
 
     FaultPlan& faults() { return m_faults; }
 
-    // Reads XFC_SIM_TRACE and XFC_SIM_FAULTS; gives a message for a malformed fault list.
+    // Reads XFC_SIM_TRACE, XFC_SIM_FAULTS, XFC_SIM_SEED and XFC_SIM_SPEED; gives a message for a
+    // malformed value (the others still apply).
     QString configureFromEnvironment();
+
+    // The clock: moves simulated time on by this many seconds (negative counts as none).
+    void advance(double seconds);
+    double elapsed() const { return m_sim.elapsed(); }
+    // Whether the chip runs: from the first advance or the first setTemperature on.
+    bool running() const { return m_sim.running(); }
+    // Simulated seconds per real second for RealTimeDriver (XFC_SIM_SPEED; 1 by default).
+    double clockRate() const { return m_clockRate; }
+    void setClockRate(double rate) { m_clockRate = rate > 0 ? rate : 0; }
+
+    // The board's physical state, for tests and tools. Degrees Celsius before the chip's
+    // quantisation; setting one starts the chip.
+    double temperature(Channel channel) const;
+    void setTemperature(Channel channel, double degrees);
+    // Held temperatures stay where set (no thermal model, no measurement noise).
+    void holdTemperatures(bool held) { m_sim.physics().setHeld(held); }
+    double ambient() const { return m_sim.physics().ambient(); }
+    void setAmbient(double degrees) { m_sim.physics().setAmbient(degrees); }
+    double fanRpm(int fan) const; // fan 1 to 3
+    void setNoiseSeed(uint32_t seed) { m_sim.setNoiseSeed(seed); }
+    void setNoiseEnabled(bool enabled) { m_sim.setNoiseEnabled(enabled); }
 
 private:
     void record(const char* kind, int address, int pointer, int value, Status status);
     bool fails(const char* kind, int address, int pointer);
     bool isSwitch(uint8_t address) const { return address == SwitchU3 || address == SwitchU4; }
+    static int switchIndex(uint8_t address) { return address - SwitchU4; }
+    BoardWiring wiring() const;
 
     ChipModel m_model;
     uint8_t m_address;
@@ -83,6 +115,8 @@ private:
     QStringList m_trace;
     std::unique_ptr<QFile> m_traceFile;
     FaultPlan m_faults;
+    ChipSimulation m_sim;
+    double m_clockRate = 1.0;
 };
 
 } // namespace evalboard
