@@ -22,9 +22,11 @@ bool Temp46::THERMTempLimitEnabled() {
     return valid() && chipio::bitSet(address(), Config5, 4 + m_number);
 }
 
+// Runs the other way on its set side: True clears the channel's bit (the board window passes
+// True for a THERM output box that is not ticked).
 void Temp46::SetTHERMTempLimitEnabled(bool enabled) {
     if (valid())
-        chipio::updateBit(address(), Config5, 4 + m_number, enabled);
+        chipio::updateBit(address(), Config5, 4 + m_number, !enabled);
 }
 
 void Temp46::SetTHERMTimerEnabled(bool enabled) {

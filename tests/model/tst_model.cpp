@@ -795,15 +795,18 @@ private slots:
 
     void temp46() {
         start(ChipModel::XFC5246);
-        board().setReg(0x7C, 0x09);
+        // The set side runs the other way: True clears the channel's bit, False sets it.
+        board().setReg(0x7C, 0x81);
         ExtTemp2Ex().SetTHERMTempLimitEnabled(true);
-        QCOMPARE(int(board().reg(0x7C)), 0x89);
+        QCOMPARE(int(board().reg(0x7C)), 0x01);
+        QVERIFY(!ExtTemp2Ex().THERMTempLimitEnabled());
+        ExtTemp2Ex().SetTHERMTempLimitEnabled(false);
+        QCOMPARE(int(board().reg(0x7C)), 0x81);
         QVERIFY(ExtTemp2Ex().THERMTempLimitEnabled());
         QVERIFY(!IntTempEx().THERMTempLimitEnabled());
-        ExtTemp2Ex().SetTHERMTempLimitEnabled(false);
-        QCOMPARE(int(board().reg(0x7C)), 0x09);
-        ExtTemp1Ex().SetTHERMTempLimitEnabled(true);
-        IntTempEx().SetTHERMTempLimitEnabled(true);
+        board().setReg(0x7C, 0x09);
+        ExtTemp1Ex().SetTHERMTempLimitEnabled(false);
+        IntTempEx().SetTHERMTempLimitEnabled(false);
         QCOMPARE(int(board().reg(0x7C)), 0x69);
 
         board().setReg(0x78, 0xF0);
