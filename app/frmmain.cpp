@@ -315,15 +315,18 @@ void FrmMain::storePlacement() {
 }
 
 void FrmMain::showChild(QWidget* child) {
-    if (child->windowFlags() & Qt::Window && child->parentWidget() == nullptr &&
-        child->property("topLevel").toBool()) {
+    if (child->windowFlags() & Qt::Window && child->parentWidget() == nullptr && child->property("topLevel").toBool()) {
         child->show();
         return;
     }
+    // A child window keeps the client size it gave itself; its frame comes around it.
+    const QSize client = child->size();
     QMdiSubWindow* sub = m_mdi->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     child->show();
     sub->show();
+    const QSize frame = sub->size() - child->size();
+    sub->resize(client + frame);
 }
 
 void FrmMain::CloseChildWindows() {

@@ -130,6 +130,7 @@ CommsFRM::CommsFRM(QWidget* parent) : QWidget(parent) {
     m_statusList = new QListView(this);
     m_statusList->setModel(m_model);
     m_statusList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_statusList->setTextElideMode(Qt::ElideNone);
     m_statusList->setObjectName(QStringLiteral("StatusList"));
     m_statusList->setToolTip(QStringLiteral("List of most recent communications."));
     m_statusList->setUniformItemSizes(true);
