@@ -1,0 +1,194 @@
+#include "app/settingsformat.h"
+
+#include "bus/chipstate.h"
+#include "regmaps/registermap.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace settingsformat {
+
+namespace {
+
+// clang-format off
+const SettingsModel Models[] = {
+    {"Vornatec XFC5231", "XFC5231_Reg()   {", "EasySetupXFC5231.dat", []() -> RegisterMap& { return RegisterMap5231(); }},
+    {"Vornatec XFC5232", "XFC5232_Reg()   {", "EasySetupXFC5232.dat", []() -> RegisterMap& { return RegisterMap5232(); }},
+    {"Vornatec XFC5246", "XFC5246_Reg()   {", "EasySetupXFC5246.dat", []() -> RegisterMap& { return RegisterMap5246(); }},
+    {"Vornatec XFC5245", "XFC5245_Reg()   {", "EasySetupXFC5245.dat", []() -> RegisterMap& { return RegisterMap5245(); }},
+    {"Vornatec XFC5244", "XFC5244_Reg()   {", "EasySetupXFC5244.dat", []() -> RegisterMap& { return RegisterMap5244(); }},
+    {"Vornatec XFC5243", "XFC5243_Reg()   {", "EasySetupXFC5243.dat", []() -> RegisterMap& { return RegisterMap5243(); }},
+};
+// clang-format on
+
+const QLatin1String DataFile(" Data File");
+
+bool isHexDigit(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+}
+
+// The header line of any model, whichever model is set: only such a line is passed over.
+bool isHeader(const QString& line) {
+    for (const SettingsModel& m : Models)
+        if (line.startsWith(QLatin1String(m.makerModel) + DataFile))
+            return true;
+    return false;
+}
+
+QString withoutCommas(QString text) {
+    return text.remove(QLatin1Char(','));
+}
+
+// The record a field holds, nothing for a field that is no record; false when it is malformed.
+bool readRecord(const QString& field, std::optional<Record>& record) {
+    record.reset();
+    const QStringList words = field.split(QLatin1Char(' '));
+    const QString& kind = words.first();
+    Record r;
+    int numbers = 0;
+    if (kind == QLatin1String("SHORT")) {
+        r.kind = Record::Short;
+        numbers = 2;
+    } else if (kind == QLatin1String("uC___")) {
+        r.kind = Record::Micro;
+        numbers = 2;
+    } else if (kind == QLatin1String("BYTE_")) {
+        r.kind = Record::Byte;
+        numbers = 3;
+    } else {
+        return true;
+    }
+    if (words.size() < numbers + 1)
+        return false;
+    for (int i = 0; i < numbers; ++i) {
+        const auto value = hexByte(words[i + 1]);
+        if (!value)
+            return false;
+        r.values[i] = *value;
+    }
+    record = r;
+    return true;
+}
+
+} // namespace
+
+std::optional<SettingsModel> currentModel() {
+    const ChipState& c = Chip();
+    const bool flags[] = {c.Is5231, c.Is5232, c.Is5246, c.Is5245, c.Is5244, c.Is5243};
+    for (int i = 0; i < 6; ++i)
+        if (flags[i])
+            return Models[i];
+    return std::nullopt;
+}
+
+QString hex(int value) {
+    return QString::number(value, 16).toUpper();
+}
+
+QString headerLine(const SettingsModel& model) {
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    return QLatin1String(model.makerModel) + DataFile + QLatin1String(", ") +
+           withoutCommas(locale.toString(now.time(), QLocale::ShortFormat)) + QLatin1String(", ") +
+           withoutCommas(locale.toString(now.date(), QLocale::ShortFormat));
+}
+
+QString shortRecord(uint8_t address, uint8_t value) {
+    return QLatin1String("SHORT ") + hex(address) + QLatin1Char(' ') + hex(value);
+}
+
+QString microRecord(uint8_t byte0, uint8_t byte1) {
+    return QLatin1String("uC___ ") + hex(byte0) + QLatin1Char(' ') + hex(byte1);
+}
+
+QString byteRecord(uint8_t device, uint8_t pointer, uint8_t value, const QString& name) {
+    return QLatin1String("BYTE_ ") + hex(device) + QLatin1Char(' ') + hex(pointer) + QLatin1Char(' ') +
+           hex(value) + QLatin1Char(' ') + name;
+}
+
+QString blockEntry(uint8_t pointer, uint8_t value, const QString& name) {
+    return QLatin1String("\t\t0x") + hex(pointer) + QLatin1String(",0x") + hex(value) +
+           QLatin1String(",\t\t//") + name;
+}
+
+QString blockClosing() {
+    return QStringLiteral("\t\t}");
+}
+
+int ParsedFile::recordCount() const {
+    int n = 0;
+    for (const auto& s : steps)
+        if (s)
+            ++n;
+    return n;
+}
+
+QList<QStringList> linesOfFields(const QByteArray& content) {
+    QList<QStringList> lines;
+    const QString text = QString::fromLatin1(content);
+    qsizetype start = 0;
+    const auto addLine = [&](qsizetype end) {
+        QStringList fields = text.mid(start, end - start).split(QLatin1Char(','));
+        for (QString& f : fields) {
+            qsizetype lead = 0;
+            while (lead < f.size() && f[lead] == QLatin1Char(' '))
+                ++lead;
+            f.remove(0, lead);
+        }
+        lines.append(fields);
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            addLine(i);
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        } else if (c == QLatin1Char('\n')) {
+            addLine(i);
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        addLine(text.size());
+    return lines;
+}
+
+std::optional<ParsedFile> parse(const QByteArray& content, const std::optional<SettingsModel>& model) {
+    const QList<QStringList> lines = linesOfFields(content);
+    if (lines.isEmpty())
+        return std::nullopt;
+    if (model && !lines.first().first().startsWith(QLatin1String(model->makerModel)))
+        return std::nullopt;
+    ParsedFile file;
+    const qsizetype first = isHeader(lines.first().join(QLatin1Char(','))) ? 1 : 0;
+    for (qsizetype i = first; i < lines.size(); ++i) {
+        for (const QString& field : lines[i]) {
+            std::optional<Record> record;
+            if (!readRecord(field, record))
+                return std::nullopt;
+            file.steps.append(record);
+        }
+    }
+    if (file.recordCount() == 0)
+        return std::nullopt;
+    return file;
+}
+
+std::optional<uint8_t> hexByte(const QString& word) {
+    if (word.isEmpty() || !isHexDigit(word.front()))
+        return std::nullopt;
+    int value = 0;
+    for (QChar c : word) {
+        if (!isHexDigit(c))
+            break;
+        value = value * 16 + QString(c).toInt(nullptr, 16);
+        if (value > 0xFF)
+            return std::nullopt;
+    }
+    return static_cast<uint8_t>(value);
+}
+
+} // namespace settingsformat

@@ -1,0 +1,732 @@
+#include "app/boardseed.h"
+#include "app/frmmain.h"
+#include "app/routing.h"
+#include "app/settingsfile.h"
+#include "app/state/progress.h"
+#include "bus/chipstate.h"
+#include "platform/winui/programfolder.h"
+#include "regmaps/registermap.h"
+#include "tests/support/simbench.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using evalboard::ChipModel;
+using winui::MsgIcon;
+using winui::MsgResult;
+
+namespace {
+
+// The committed EasySetup files, next to the sources of the program.
+QString sourceEasySetupFolder() {
+    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+                           QStringLiteral("/../../app/easysetup"));
+}
+
+QString easySetupName(ChipModel model) {
+    return QStringLiteral("EasySetup") + evalboard::modelName(model) + QStringLiteral(".dat");
+}
+
+RegisterMap& mapOf(ChipModel model) {
+    switch (model) {
+    case ChipModel::XFC5231:
+        return RegisterMap5231();
+    case ChipModel::XFC5232:
+        return RegisterMap5232();
+    case ChipModel::XFC5243:
+        return RegisterMap5243();
+    case ChipModel::XFC5244:
+        return RegisterMap5244();
+    case ChipModel::XFC5245:
+        return RegisterMap5245();
+    case ChipModel::XFC5246:
+        return RegisterMap5246();
+    }
+    return RegisterMap5231();
+}
+
+void setModelFlag(ChipModel model) {
+    ChipState& c = Chip();
+    c.Is5231 = model == ChipModel::XFC5231;
+    c.Is5232 = model == ChipModel::XFC5232;
+    c.Is5243 = model == ChipModel::XFC5243;
+    c.Is5244 = model == ChipModel::XFC5244;
+    c.Is5245 = model == ChipModel::XFC5245;
+    c.Is5246 = model == ChipModel::XFC5246;
+}
+
+QList<uint8_t> writableRegisters(ChipModel model) {
+    QList<uint8_t> out;
+    RegisterMap& map = mapOf(model);
+    for (int a = 0; a < 0x80; ++a)
+        if (!map.RegisterName(a).isEmpty() && !map.ReadOnly(a))
+            out << static_cast<uint8_t>(a);
+    return out;
+}
+
+// The registers as Finish leaves them: the chip's power-on values, with PWM 1 to 3 under
+// automatic control of remote 1, local and remote 2 (fan behaviour codes 0, 1 and 2).
+std::array<uint8_t, 256> finishRegisters(ChipModel model) {
+    std::array<uint8_t, 256> regs = powerOnRegisters(model);
+    for (int i = 0; i < 3; ++i)
+        regs[0x5C + i] = static_cast<uint8_t>((regs[0x5C + i] & 0x1F) | (i << 5));
+    return regs;
+}
+
+// The file without the time and date of its header.
+QByteArray withoutTime(QByteArray content) {
+    const QByteArray mark = " Data File, ";
+    const qsizetype at = content.indexOf(mark);
+    const qsizetype end = content.indexOf("\r\n");
+    if (content.startsWith("Vornatec ") && at >= 0 && at < end)
+        content.remove(at + mark.size(), end - at - mark.size());
+    return content;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QStringList writesIn(const QStringList& trace) {
+    QStringList out;
+    for (const QString& line : trace)
+        if (line.contains(QLatin1String("write")))
+            out << line;
+    return out;
+}
+
+QString hex(int v) {
+    return QString::number(v, 16).toUpper();
+}
+
+} // namespace
+
+class TstSettingsFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void saveWritesTheExactFile();
+    void saveWithoutModelOnTheSMBus();
+    void saveThenRecallRestoresTheBoard_data();
+    void saveThenRecallRestoresTheBoard();
+    void blockRules_data();
+    void blockRules();
+    void saveRefusesOtherExtensions();
+    void saveErrors_data();
+    void saveErrors();
+    void interruptedSaveKeepsTheOldFile_data();
+    void interruptedSaveKeepsTheOldFile();
+    void refusedFiles_data();
+    void refusedFiles();
+    void recordsForOtherDevicesAreSkipped();
+    void lineEndsAllRecallAlike();
+    void fileWithoutHeaderRecallsEveryRecord();
+    void failedWritesAreReported_data();
+    void failedWritesAreReported();
+    void easySetupFilesMatchTheGenerator_data();
+    void easySetupFilesMatchTheGenerator();
+    void easySetupFilesAreInTheProgramFolder();
+    void easySetup_data();
+    void easySetup();
+    void easySetupWithoutFileOrModel();
+    void menuAndToolbar();
+
+private:
+    // A fresh simulated board (the previous one goes first: the bench owns global state).
+    SimBench& bench(ChipModel model = ChipModel::XFC5231, uint8_t address = 0x2E,
+                    const std::array<uint8_t, 256>& regs = powerOnRegisters(ChipModel::XFC5231));
+    // The bench right after Finish with this model over the USB adapter.
+    SimBench& finishBench(ChipModel model, uint8_t address = 0x2E);
+    QByteArray save(const QString& path);
+    void recall(const QString& path);
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<SimBench> m_bench;
+    std::unique_ptr<FrmMain> m_main;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+SimBench& TstSettingsFile::bench(ChipModel model, uint8_t address, const std::array<uint8_t, 256>& regs) {
+    m_bench.reset();
+    m_bench = std::make_unique<SimBench>(model, address, regs);
+    m_bench->board().setReadOnly(readOnlyRegisters(model));
+    return *m_bench;
+}
+
+SimBench& TstSettingsFile::finishBench(ChipModel model, uint8_t address) {
+    SimBench& b = bench(model, address, finishRegisters(model));
+    b.board().setSwitchValue(0x4A, 0x09); // U3 keeps its power-up value
+    b.board().setMicro(0x30, 0x30);       // the device search set bits 4 and 5; heaters off
+    b.useUsb();
+    setModelFlag(model);
+    return b;
+}
+
+QByteArray TstSettingsFile::save(const QString& file) {
+    m_bench->messages().chooseFile(file);
+    SaveSettings();
+    return readAll(file);
+}
+
+void TstSettingsFile::recall(const QString& file) {
+    m_bench->messages().chooseFile(file);
+    RecallSettings(QString());
+}
+
+void TstSettingsFile::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    bench();
+    m_main = std::make_unique<FrmMain>();
+}
+
+void TstSettingsFile::cleanup() {
+    m_main.reset();
+    m_bench.reset();
+    m_dir.reset();
+    winui::setProgramFolder(QString());
+}
+
+void TstSettingsFile::saveWritesTheExactFile() {
+    SimBench& b = bench();
+    b.useUsb();
+    setModelFlag(ChipModel::XFC5231);
+    evalboard::EvalBoard& board = b.board();
+    board.setSwitchValue(0x4B, 0x81);
+    board.setSwitchValue(0x4A, 0x09);
+    board.setMicro(0x31, 0x32);
+    board.setReg(0x40, 0x01);
+    board.setReg(0x5C, 0x02);
+    board.setReg(0x7F, 0x10);
+    board.setReg(0x30, 0x80);
+    board.setReg(0x76, 0x55); // read-only: never in the block
+    board.setReg(0x23, 0x99); // not in the map: nowhere in the file
+
+    const QString file = path("board.dat");
+    const QByteArray content = save(file);
+
+    QList<QByteArray> lines = content.split('\n');
+    QVERIFY(QRegularExpression(QStringLiteral("^Vornatec XFC5231 Data File, [^,]+, [^,]+\r$"))
+                .match(QString::fromLatin1(lines.first()))
+                .hasMatch());
+    QByteArray expected = "SHORT 4B 81\r\nSHORT 4A 9\r\nuC___ 31 32\r\n";
+    for (const RegisterRow& row : table5231())
+        expected += "BYTE_ 2E " + hex(row.address).toLatin1() + ' ' + hex(board.reg(row.address)).toLatin1() +
+                    ' ' + row.name + "\r\n";
+    expected += "\r\r\n\r\r\n"
+                "XFC5231_Reg()   {\r\n"
+                "\t\t0x7F,0x10,\t\t//Test 2\r\n"
+                "\t\t0x5C,0x2,\t\t//PWM 1 Configuration\r\n"
+                "\t\t0x30,0x80,\t\t//PWM1 Current Duty Cycle\r\n"
+                "\t\t0x40,0x1,\t\t//Configuration 1\r\n"
+                "\t\t}\r\n";
+    QCOMPARE(content.mid(content.indexOf('\n') + 1), expected);
+    QVERIFY(content.contains("BYTE_ 2E 40 1 Configuration 1\r\n"));
+
+    QCOMPARE(b.messages().boxes().size(), 1);
+    const winui::MessageRequest& done = b.messages().boxes().first();
+    QCOMPARE(done.text, QStringLiteral("Evaluation board data was saved to\r") + file);
+    QCOMPARE(done.title, "Data was saved.");
+    QCOMPARE(done.icon, MsgIcon::Information);
+    QCOMPARE(b.messages().dialogs().first().kind, winui::FileDialogRequest::Save);
+    QCOMPARE(b.messages().dialogs().first().filter, "Data Files (*.dat)");
+    QCOMPARE((Chip().HeaterControl), (std::array<uint8_t, 2>{0x31, 0x32}));
+    QCOMPARE(m_main->panelText(1), "");
+    QCOMPARE(m_main->panelText(2), "");
+    QCOMPARE(ProgressDisplay().value(), 130);
+    QVERIFY(writesIn(b.trace()).isEmpty());
+}
+
+void TstSettingsFile::saveWithoutModelOnTheSMBus() {
+    SimBench& b = bench();
+    b.useSMBus();
+    b.board().setSwitchValue(0x4B, 0x81);
+    const QByteArray content = save(path("nomodel.dat"));
+    QCOMPARE(content, QByteArray("SHORT 4B 0\r\nSHORT 4A 0\r\n\r\r\n\r\r\n\r\n\t\t}\r\n"));
+    QVERIFY(b.trace().isEmpty()); // switch reads on the PC's SMBus give 0 and reach nothing
+    QCOMPARE(b.messages().boxes().first().title, "Data was saved.");
+}
+
+void TstSettingsFile::saveThenRecallRestoresTheBoard_data() {
+    QTest::addColumn<ChipModel>("model");
+    QTest::addColumn<bool>("usb");
+    QTest::newRow("XFC5231 USB") << ChipModel::XFC5231 << true;
+    QTest::newRow("XFC5232 USB") << ChipModel::XFC5232 << true;
+    QTest::newRow("XFC5243 USB") << ChipModel::XFC5243 << true;
+    QTest::newRow("XFC5244 USB") << ChipModel::XFC5244 << true;
+    QTest::newRow("XFC5245 USB") << ChipModel::XFC5245 << true;
+    QTest::newRow("XFC5246 USB") << ChipModel::XFC5246 << true;
+    QTest::newRow("XFC5245 SMBus") << ChipModel::XFC5245 << false;
+}
+
+void TstSettingsFile::saveThenRecallRestoresTheBoard() {
+    QFETCH(ChipModel, model);
+    QFETCH(bool, usb);
+    std::array<uint8_t, 256> regs = powerOnRegisters(model);
+    for (int a = 0x30; a < 0x80; ++a)
+        regs[a] = static_cast<uint8_t>(regs[a] + a * 7);
+    SimBench& b = bench(model, 0x2E, regs);
+    usb ? b.useUsb() : b.useSMBus();
+    setModelFlag(model);
+    b.board().setSwitchValue(0x4B, 0x42);
+    b.board().setSwitchValue(0x4A, 0x09);
+    b.board().setMicro(0x03, 0x30);
+    const std::array<uint8_t, 256> saved = [&] {
+        std::array<uint8_t, 256> r{};
+        for (int a = 0; a < 256; ++a)
+            r[a] = b.board().reg(a);
+        return r;
+    }();
+    const QString file = path("roundtrip.dat");
+    save(file);
+
+    for (uint8_t a : writableRegisters(model))
+        b.board().setReg(a, a ^ 0xA5);
+    b.board().setSwitchValue(0x4B, 0);
+    b.board().setSwitchValue(0x4A, 0);
+    b.board().setMicro(0, 0);
+    b.messages().clear();
+    recall(file);
+
+    for (uint8_t a : writableRegisters(model))
+        QCOMPARE(hex(b.board().reg(a)), hex(saved[a]));
+    if (usb) {
+        QCOMPARE(b.board().switchValue(0x4B), 0x42);
+        QCOMPARE(b.board().switchValue(0x4A), 0x09);
+        QCOMPARE((b.board().micro()), (std::array<uint8_t, 2>{0x03, 0x30}));
+        QCOMPARE((Chip().HeaterControl), (std::array<uint8_t, 2>{0x03, 0x30}));
+    }
+    QCOMPARE(b.messages().texts(),
+             QStringList{QStringLiteral("Evaluation board data was loaded from\r") + file});
+    QCOMPARE(b.messages().boxes().first().title, "Data was loaded.");
+    QCOMPARE(b.messages().dialogs().first().kind, winui::FileDialogRequest::Open);
+    QCOMPARE(m_main->panelText(1), "");
+    QCOMPARE(ProgressDisplay().value(), 100);
+}
+
+void TstSettingsFile::blockRules_data() {
+    QTest::addColumn<ChipModel>("model");
+    for (ChipModel m : {ChipModel::XFC5231, ChipModel::XFC5232, ChipModel::XFC5243, ChipModel::XFC5244,
+                        ChipModel::XFC5245, ChipModel::XFC5246})
+        QTest::newRow(qPrintable(evalboard::modelName(m))) << m;
+}
+
+void TstSettingsFile::blockRules() {
+    QFETCH(ChipModel, model);
+    // Every register, named or not, read-only or not, away from its default.
+    std::array<uint8_t, 256> regs{};
+    for (int a = 0; a < 256; ++a)
+        regs[a] = static_cast<uint8_t>(0x11 + a);
+    SimBench& b = bench(model, 0x2E, regs);
+    b.useUsb();
+    setModelFlag(model);
+    const QByteArray content = save(path("block.dat"));
+
+    RegisterMap& map = mapOf(model);
+    const QByteArray opening = evalboard::modelName(model).toLatin1() + "_Reg()   {\r\n";
+    const qsizetype blockStart = content.indexOf("\r\r\n\r\r\n" + opening);
+    QVERIFY(blockStart > 0);
+    QVERIFY(content.endsWith("\t\t}\r\n"));
+    QList<QByteArray> entries = content.mid(blockStart + 6 + opening.size()).chopped(5).split('\n');
+    QCOMPARE(entries.takeLast(), QByteArray());
+    QList<int> listed;
+    const QRegularExpression entry(QStringLiteral("^\t\t0x([0-9A-F]+),0x([0-9A-F]+),\t\t//(.+)\r$"));
+    for (const QByteArray& e : entries) {
+        const auto m = entry.match(QString::fromLatin1(e));
+        QVERIFY2(m.hasMatch(), e.constData());
+        const int a = m.captured(1).toInt(nullptr, 16);
+        QCOMPARE(m.captured(3), map.RegisterName(a));
+        QCOMPARE(m.captured(2).toInt(nullptr, 16), int(b.board().reg(a)));
+        listed << a;
+    }
+    QCOMPARE(listed.last(), 0x40);
+    QCOMPARE(listed.count(0x40), 1);
+    QList<int> expected;
+    for (int a = 0x7F; a >= 0; --a)
+        if (a != 0x40 && !map.RegisterName(a).isEmpty() && !map.ReadOnly(a) &&
+            b.board().reg(a) != map.DefaultRegisterValue(a))
+            expected << a;
+    expected << 0x40;
+    QCOMPARE(listed, expected);
+}
+
+void TstSettingsFile::saveRefusesOtherExtensions() {
+    SimBench& b = bench();
+    b.useUsb();
+    setModelFlag(ChipModel::XFC5231);
+    const QString file = path("board.DAT");
+    save(file);
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(b.messages().boxes().size(), 1);
+    const winui::MessageRequest& box = b.messages().boxes().first();
+    QCOMPARE(box.text, "Either an invalid filename or no file was selected, no settings were loaded.");
+    QCOMPARE(box.title, "There was a Problem!");
+    QCOMPARE(box.icon, MsgIcon::Exclamation);
+    QVERIFY(b.trace().isEmpty());
+}
+
+void TstSettingsFile::saveErrors_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("dialog cancelled") << true;
+    QTest::newRow("folder missing") << false;
+}
+
+void TstSettingsFile::saveErrors() {
+    QFETCH(bool, cancel);
+    SimBench& b = bench();
+    b.useUsb();
+    setModelFlag(ChipModel::XFC5231);
+    b.messages().chooseFile(cancel ? std::nullopt : std::optional<QString>(path("gone/board.dat")));
+    SaveSettings();
+    QCOMPARE(b.messages().texts(), QStringList{"Error Trapped"});
+    QCOMPARE(b.messages().boxes().first().title, "Data was not saved.");
+    QVERIFY(b.trace().isEmpty());
+    QCOMPARE(m_main->panelText(1), "");
+}
+
+void TstSettingsFile::interruptedSaveKeepsTheOldFile_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("endProgram");
+    QTest::addColumn<QStringList>("texts");
+    const QString usbBox = QStringLiteral("USB Vendor Request Error, close software?");
+    QTest::newRow("register read cancelled")
+        << "usb-read@2E:40#1" << false << QStringList{usbBox, "Error Trapped"};
+    QTest::newRow("switch read cancelled")
+        << "usb-switch-read@4A#1" << false << QStringList{usbBox, "Error Trapped"};
+    QTest::newRow("microcontroller read") << "usb-micro-read#1" << false << QStringList{"Error Trapped"};
+    QTest::newRow("last register read cancelled")
+        << "usb-read@2E:7F#1" << false << QStringList{usbBox, "Error Trapped"};
+    QTest::newRow("program ended") << "usb-read@2E:40#1" << true << QStringList{usbBox};
+}
+
+void TstSettingsFile::interruptedSaveKeepsTheOldFile() {
+    QFETCH(QString, fault);
+    QFETCH(bool, endProgram);
+    QFETCH(QStringList, texts);
+    SimBench& b = bench();
+    b.useUsb();
+    setModelFlag(ChipModel::XFC5231);
+    const QString file = path("keep.dat");
+    const QByteArray old = "an older settings file\r\n";
+    writeAll(file, old);
+    QVERIFY(b.board().faults().parse(fault));
+    b.messages().answer(endProgram ? MsgResult::OK : MsgResult::Cancel);
+    b.messages().chooseFile(file);
+    SaveSettings();
+    QCOMPARE(b.messages().texts(), texts);
+    QCOMPARE(b.messages().ends(), endProgram ? 1 : 0);
+    QCOMPARE(readAll(file), old);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.dat"});
+    if (!endProgram)
+        QCOMPARE(m_main->panelText(1), "");
+}
+
+void TstSettingsFile::refusedFiles_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("withModel");
+    const QByteArray head = "Vornatec XFC5231 Data File, 12:00, 01/02/2024\r\n";
+    QTest::newRow("wrong model") << QByteArray(
+                                        "Vornatec XFC5243 Data File, 12:00, 01/02/2024\r\nSHORT 4B 0\r\n")
+                                 << true;
+    QTest::newRow("no header with a model") << QByteArray("SHORT 4B 0\r\n") << true;
+    QTest::newRow("truncated record") << head + "SHORT 4B 1\r\nBYTE_ 2E 40\r\n" << true;
+    QTest::newRow("truncated microcontroller record") << head + "uC___ 30\r\n" << true;
+    QTest::newRow("value above FF") << head + "SHORT 4B 1\r\nBYTE_ 2E 40 100 Configuration 1\r\n" << true;
+    QTest::newRow("switch value above FF") << head + "SHORT 4B 1FF\r\n" << true;
+    QTest::newRow("no hexadecimal digit") << head + "SHORT 4B 1\r\nBYTE_ 2E 40 G5 Configuration 1\r\n"
+                                          << true;
+    QTest::newRow("empty number word") << head + "SHORT  4B 1\r\n" << true;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("empty file, no model") << QByteArray() << false;
+    QTest::newRow("no records, no model") << QByteArray("hello\r\nworld\r\n") << false;
+    QTest::newRow("bad record, no model") << QByteArray("SHORT 4B 1\r\nBYTE_ 2E x 1\r\n") << false;
+}
+
+void TstSettingsFile::refusedFiles() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, withModel);
+    SimBench& b = bench();
+    b.useUsb();
+    if (withModel)
+        setModelFlag(ChipModel::XFC5231);
+    const QString file = path("bad.dat");
+    writeAll(file, content);
+    recall(file);
+    QCOMPARE(b.messages().boxes().size(), 1);
+    const winui::MessageRequest& box = b.messages().boxes().first();
+    QCOMPARE(box.text, "This file is either corrupt or is the wrong type.");
+    QCOMPARE(box.title, "Cannot recall from file");
+    QCOMPARE(box.icon, MsgIcon::Critical);
+    QVERIFY(b.trace().isEmpty());
+    QCOMPARE(m_main->panelText(1), "");
+}
+
+void TstSettingsFile::recordsForOtherDevicesAreSkipped() {
+    SimBench& b = bench();
+    b.useUsb();
+    setModelFlag(ChipModel::XFC5231);
+    const QString file = path("foreign.dat");
+    writeAll(file, "Vornatec XFC5231 Data File, 12:00, 01/02/2024\r\n"
+                   "SHORT 4B 3\r\n"
+                   "SHORT 50 1\r\n"
+                   "BYTE_ 2E 40 1 Configuration 1\r\n"
+                   "BYTE_ 50 0 0 memory module\r\n"
+                   "BYTE_ 2C 41 5 Interrupt Status 1\r\n"
+                   "BYTE_ 2D 42 6 Interrupt Status 2\r\n");
+    recall(file);
+    QCOMPARE(writesIn(b.trace()), (QStringList{"usb-switch-write 4B 00 03 ok", "usb-write 2E 40 01 ok",
+                                               "usb-write 2C 41 05 ok", "usb-write 2D 42 06 ok"}));
+    QCOMPARE(b.messages().texts(),
+             (QStringList{"Records for other devices were skipped: 2",
+                          QStringLiteral("Evaluation board data was loaded from\r") + file}));
+    QCOMPARE(b.messages().boxes().first().title, "There was a Problem!");
+    QCOMPARE(b.messages().boxes().first().icon, MsgIcon::Exclamation);
+}
+
+void TstSettingsFile::lineEndsAllRecallAlike() {
+    SimBench& first = bench();
+    first.useUsb();
+    setModelFlag(ChipModel::XFC5231);
+    first.board().setReg(0x40, 0x01);
+    first.board().setSwitchValue(0x4B, 0x22);
+    const QString crlf = path("crlf.dat");
+    const QByteArray content = save(crlf);
+    QVERIFY(content.contains("\r\n"));
+
+    QByteArray lf = content;
+    lf.replace("\r\n", "\n");
+    lf.replace('\r', '\n');
+    QByteArray cr = content;
+    cr.replace("\r\n", "\r");
+    writeAll(path("lf.dat"), lf);
+    writeAll(path("cr.dat"), cr);
+
+    QStringList traces;
+    QStringList boxes;
+    for (const char* name : {"crlf.dat", "lf.dat", "cr.dat"}) {
+        SimBench& b = bench();
+        b.useUsb();
+        setModelFlag(ChipModel::XFC5231);
+        recall(path(QLatin1String(name)));
+        traces << b.trace().join('\n');
+        boxes << b.messages().boxes().last().title;
+    }
+    QVERIFY(traces[0].contains("usb-write 2E 40 01 ok"));
+    QVERIFY(traces[0].contains("usb-switch-write 4B 00 22 ok"));
+    QCOMPARE(traces[1], traces[0]);
+    QCOMPARE(traces[2], traces[0]);
+    QCOMPARE(boxes, (QStringList{"Data was loaded.", "Data was loaded.", "Data was loaded."}));
+}
+
+void TstSettingsFile::fileWithoutHeaderRecallsEveryRecord() {
+    SimBench& b = bench();
+    b.useUsb();
+    // Saved after Skip: no header line. Lower-case digits read as well.
+    const QString file = path("skip.dat");
+    writeAll(file, "SHORT 4B 3\r\nSHORT 4A 5\r\nuC___ 1 2\r\nBYTE_ 2E 5c 2f\r\n\r\r\n\r\r\n\r\n\t\t}\r\n");
+    recall(file);
+    QCOMPARE(writesIn(b.trace()), (QStringList{"usb-switch-write 4B 00 03 ok", "usb-switch-write 4A 00 05 ok",
+                                               "usb-micro-write 00 00 0132 ok", "usb-write 2E 5C 2F ok"}));
+    QCOMPARE((Chip().HeaterControl), (std::array<uint8_t, 2>{0x01, 0x02}));
+    QCOMPARE(b.messages().boxes().last().title, "Data was loaded.");
+}
+
+void TstSettingsFile::failedWritesAreReported_data() {
+    QTest::addColumn<bool>("usb");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("stuckSwitch");
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QStringList>("texts");
+    const QString usbBox = QStringLiteral("USB Vendor Request Error, close software?");
+    QTest::newRow("program ended") << true << "usb-write@2E:40#1" << false
+                                   << QStringList{"usb-switch-write 4B 00 03 ok", "usb-write 2E 40 01 fail"}
+                                   << QStringList{usbBox};
+    QTest::newRow("chip write cancelled")
+        << true << "usb-write@2E:40#1" << false
+        << QStringList{"usb-switch-write 4B 00 03 ok", "usb-write 2E 40 01 fail", "usb-write 2E 5C 02 ok"}
+        << QStringList{usbBox, "Not all settings were written."};
+    QTest::newRow("switch does not take its value")
+        << true << "" << true << QStringList{"usb-switch-write 4B 00 03 ok", "usb-switch-write 4B 00 03 ok",
+                                             "usb-switch-write 4B 00 03 ok", "usb-switch-write 4B 00 03 ok",
+                                             "usb-switch-write 4B 00 03 ok", "usb-switch-write 4B 00 03 ok",
+                                             "usb-switch-write 4B 00 03 ok", "usb-switch-write 4B 00 03 ok",
+                                             "usb-switch-write 4B 00 03 ok", "usb-switch-write 4B 00 03 ok",
+                                             "usb-switch-write 4B 00 03 ok", "usb-write 2E 40 01 ok",
+                                             "usb-write 2E 5C 02 ok"}
+        << QStringList{"Not all settings were written."};
+    QTest::newRow("bus error stops the recall")
+        << false << "smbus-write@2E:40#1" << false << QStringList{"smbus-write 2E 40 01 fail"}
+        << QStringList{"Not all settings were written."};
+}
+
+void TstSettingsFile::failedWritesAreReported() {
+    QFETCH(bool, usb);
+    QFETCH(QString, fault);
+    QFETCH(bool, stuckSwitch);
+    QFETCH(QStringList, writes);
+    QFETCH(QStringList, texts);
+    SimBench& b = bench();
+    usb ? b.useUsb() : b.useSMBus();
+    setModelFlag(ChipModel::XFC5231);
+    const QString file = path("fail.dat");
+    writeAll(file, "Vornatec XFC5231 Data File, 12:00, 01/02/2024\r\n"
+                   "SHORT 4B 3\r\n"
+                   "BYTE_ 2E 40 1 Configuration 1\r\n"
+                   "BYTE_ 2E 5C 2 PWM 1 Configuration\r\n");
+    if (!fault.isEmpty())
+        QVERIFY(b.board().faults().parse(fault));
+    b.board().setSwitchStuck(0x4B, stuckSwitch);
+    const bool ends = QTest::currentDataTag() == QLatin1String("program ended");
+    b.messages().answer(ends ? MsgResult::OK : MsgResult::Cancel);
+    recall(file);
+    QCOMPARE(writesIn(b.trace()), writes);
+    QCOMPARE(b.messages().texts(), texts);
+    QCOMPARE(b.messages().ends(), ends ? 1 : 0);
+    if (ends)
+        return; // the program has gone: nothing more happens
+    QCOMPARE(b.messages().boxes().last().title, "Data was not loaded.");
+    QCOMPARE(b.messages().boxes().last().icon, MsgIcon::Exclamation);
+    QCOMPARE(m_main->panelText(1), "");
+}
+
+void TstSettingsFile::easySetupFilesMatchTheGenerator_data() {
+    blockRules_data();
+}
+
+void TstSettingsFile::easySetupFilesMatchTheGenerator() {
+    QFETCH(ChipModel, model);
+    finishBench(model);
+    const QByteArray generated = save(path("generated.dat"));
+    const QString committed = QDir(sourceEasySetupFolder()).filePath(easySetupName(model));
+    if (qEnvironmentVariableIsSet("XFC_WRITE_EASYSETUP"))
+        writeAll(committed, generated);
+    QVERIFY(generated.startsWith("Vornatec " + evalboard::modelName(model).toLatin1() + " Data File, "));
+    QCOMPARE(withoutTime(readAll(committed)), withoutTime(generated));
+}
+
+void TstSettingsFile::easySetupFilesAreInTheProgramFolder() {
+    for (ChipModel m : {ChipModel::XFC5231, ChipModel::XFC5232, ChipModel::XFC5243, ChipModel::XFC5244,
+                        ChipModel::XFC5245, ChipModel::XFC5246}) {
+        const QString name = easySetupName(m);
+        QVERIFY2(QFile::exists(winui::programFile(name)), qPrintable(name));
+        QCOMPARE(readAll(winui::programFile(name)), readAll(QDir(sourceEasySetupFolder()).filePath(name)));
+    }
+}
+
+void TstSettingsFile::easySetup_data() {
+    QTest::addColumn<ChipModel>("model");
+    QTest::addColumn<int>("address");
+    for (ChipModel m : {ChipModel::XFC5231, ChipModel::XFC5232, ChipModel::XFC5243, ChipModel::XFC5244,
+                        ChipModel::XFC5245, ChipModel::XFC5246})
+        QTest::newRow(qPrintable(evalboard::modelName(m) + " at 2E")) << m << 0x2E;
+    QTest::newRow("XFC5231 at 2C") << ChipModel::XFC5231 << 0x2C;
+    QTest::newRow("XFC5246 at 2D") << ChipModel::XFC5246 << 0x2D;
+}
+
+void TstSettingsFile::easySetup() {
+    QFETCH(ChipModel, model);
+    QFETCH(int, address);
+    winui::setProgramFolder(sourceEasySetupFolder());
+    SimBench& b = finishBench(model, static_cast<uint8_t>(address));
+    for (uint8_t a : writableRegisters(model))
+        b.board().setReg(a, a ^ 0xA5);
+    b.board().setSwitchValue(0x4A, 0);
+    b.board().setSwitchValue(0x4B, 0x7F);
+    b.board().setMicro(0x03, 0);
+    auto* child = m_main->mdiArea()->addSubWindow(new QWidget);
+    child->show();
+
+    EasySetup();
+
+    QVERIFY(m_main->mdiArea()->subWindowList().isEmpty() || !child->isVisible());
+    const std::array<uint8_t, 256> expected = finishRegisters(model);
+    for (uint8_t a : writableRegisters(model))
+        QCOMPARE(hex(b.board().reg(a)), hex(expected[a]));
+    QCOMPARE(b.board().switchValue(0x4A), 0x09);
+    QCOMPARE(b.board().switchValue(0x4B), 0x00);
+    QCOMPARE(b.board().micro()[0] & 0x03, 0); // both heaters off
+    for (const QString& w : writesIn(b.trace()))
+        if (w.startsWith("usb-write"))
+            QCOMPARE(w.mid(10, 2), hex(address));
+    QCOMPARE(b.messages().texts(), QStringList{QStringLiteral("Evaluation board data was loaded from\r") +
+                                               winui::programFile(easySetupName(model))});
+}
+
+void TstSettingsFile::easySetupWithoutFileOrModel() {
+    QTemporaryDir empty;
+    winui::setProgramFolder(empty.path());
+    SimBench& b = bench();
+    b.useUsb();
+    EasySetup(); // no model: nothing
+    QVERIFY(b.messages().boxes().isEmpty());
+    QVERIFY(b.trace().isEmpty());
+
+    setModelFlag(ChipModel::XFC5244);
+    EasySetup();
+    QCOMPARE(b.messages().boxes().size(), 1);
+    const winui::MessageRequest& box = b.messages().boxes().first();
+    QCOMPARE(box.text,
+             QStringLiteral("EasySetup file not found:\r") + empty.filePath("EasySetupXFC5244.dat"));
+    QCOMPARE(box.title, "Cannot recall from file");
+    QCOMPARE(box.icon, MsgIcon::Critical);
+    QVERIFY(b.trace().isEmpty());
+}
+
+void TstSettingsFile::menuAndToolbar() {
+    SimBench& b = bench();
+    b.useUsb();
+    setModelFlag(ChipModel::XFC5231);
+    installSettingsActions(*m_main);
+    Router& router = m_main->router();
+
+    const QString file = path("menu.dat");
+    b.messages().chooseFile(file);
+    router.menuItem("mnuSave");
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(b.messages().boxes().last().title, "Data was saved.");
+
+    b.board().setReg(0x40, 0x07);
+    b.messages().chooseFile(file);
+    router.toolbarButton("Open");
+    QCOMPARE(b.board().reg(0x40), 0x05);
+    QCOMPARE(b.messages().boxes().last().title, "Data was loaded.");
+
+    b.messages().clear();
+    b.board().clearTrace();
+    b.messages().chooseFile(std::nullopt); // a cancelled open dialog ends the recall quietly
+    router.menuItem("mnuRecall");
+    QVERIFY(b.messages().boxes().isEmpty());
+    QVERIFY(b.trace().isEmpty());
+    QCOMPARE(m_main->panelText(2), "");
+
+    QTemporaryDir empty;
+    winui::setProgramFolder(empty.path());
+    router.toolbarButton("EasySetup");
+    QCOMPARE(b.messages().boxes().last().title, "Cannot recall from file");
+}
+
+int main(int argc, char** argv) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    TstSettingsFile test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settingsfile.moc"
