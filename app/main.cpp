@@ -1,5 +1,5 @@
 #include "app/composition.h"
-#include "app/startup.h"
+#include "app/program.h"
 #include "platform/evalboard/evalboard.h"
 #include "platform/evalboard/realtimedriver.h"
 #include "platform/winui/guard.h"
@@ -35,6 +35,6 @@ int main(int argc, char** argv) {
         clock->start();
     }
 
-    Main();
+    StartProgram();
     return application.exec();
 }

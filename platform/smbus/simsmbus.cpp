@@ -6,18 +6,18 @@ namespace smbus {
 
 using evalboard::EvalBoard;
 
+namespace {
+QString hex2(uint8_t v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); }
+} // namespace
+
 void throwNoDevice(uint8_t address) {
-    throw XfcError(xfcerr::SMBusNoDevice, QStringLiteral("No device answered at SMBus address %1h")
-                                              .arg(address, 2, 16, QLatin1Char('0'))
-                                              .toUpper());
+    throw XfcError(xfcerr::SMBusNoDevice, QStringLiteral("No device answered at SMBus address %1h").arg(hex2(address)));
 }
 
 void throwTransferFailed(uint8_t address, uint8_t pointer, const QString& why) {
     throw XfcError(xfcerr::SMBusTransferFailed,
                    QStringLiteral("SMBus transfer to address %1h, register %2h failed%3")
-                       .arg(address, 2, 16, QLatin1Char('0'))
-                       .arg(pointer, 2, 16, QLatin1Char('0'))
-                       .arg(why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+                       .arg(hex2(address), hex2(pointer), why.isEmpty() ? QString() : QStringLiteral(": ") + why));
 }
 
 namespace {
