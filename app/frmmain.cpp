@@ -315,7 +315,8 @@ void FrmMain::storePlacement() {
 }
 
 void FrmMain::showChild(QWidget* child) {
-    if (child->windowFlags() & Qt::Window && child->parentWidget() == nullptr && child->property("topLevel").toBool()) {
+    if (child->windowFlags() & Qt::Window && child->parentWidget() == nullptr &&
+        child->property("topLevel").toBool()) {
         child->show();
         return;
     }
