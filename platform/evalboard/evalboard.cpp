@@ -171,9 +171,10 @@ QString EvalBoard::configureFromEnvironment() {
     const QString seed = qEnvironmentVariable("XFC_SIM_SEED");
     if (!seed.isEmpty()) {
         const uint value = seed.toUInt(&ok);
-        if (ok)
+        if (ok) {
             setNoiseSeed(value);
-        else
+            m_faults.setSeed(value);
+        } else
             message = QStringLiteral("XFC_SIM_SEED must be a whole number from 0 to 4294967295, not \"%1\"")
                           .arg(seed);
     }

@@ -5,8 +5,9 @@
 namespace evalboard {
 
 bool FaultPlan::parse(const QString& text, QString* error) {
-    static const QRegularExpression rule(QStringLiteral(
-        "^\\s*([a-z\\-]+|\\*)(?:@([0-9A-Fa-f]{1,2})(?::([0-9A-Fa-f]{1,2}))?)?(?:#(\\d+))?\\s*$"));
+    static const QRegularExpression rule(
+        QStringLiteral("^\\s*([a-z\\-]+|\\*)(?:@([0-9A-Fa-f]{1,2})(?::([0-9A-Fa-f]{1,2}))?)?(?:#(\\d+))?(?:%("
+                       "\\d+(?:\\.\\d+)?))?\\s*$"));
     std::vector<Rule> rules;
     const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString& part : parts) {
@@ -22,6 +23,14 @@ bool FaultPlan::parse(const QString& text, QString* error) {
         r.address = m.captured(2).isEmpty() ? -1 : m.captured(2).toInt(nullptr, 16);
         r.pointer = m.captured(3).isEmpty() ? -1 : m.captured(3).toInt(nullptr, 16);
         r.remaining = m.captured(4).isEmpty() ? -1 : m.captured(4).toInt();
+        r.percent = m.captured(5).isEmpty() ? 100.0 : m.captured(5).toDouble();
+        if (r.percent > 100.0) {
+            if (error)
+                *error =
+                    QStringLiteral("Malformed fault rule \"%1\": a share above 100 %").arg(part.trimmed());
+            m_rules.clear();
+            return false;
+        }
         rules.push_back(r);
     }
     m_rules = std::move(rules);
@@ -38,6 +47,14 @@ bool FaultPlan::shouldFail(const QString& kind, int address, int pointer) {
             continue;
         if (r.pointer >= 0 && r.pointer != pointer)
             continue;
+        if (r.percent < 100.0) {
+            // xorshift32: small, fast and the same on every machine.
+            m_random ^= m_random << 13;
+            m_random ^= m_random >> 17;
+            m_random ^= m_random << 5;
+            if (static_cast<double>(m_random % 1000000u) >= r.percent * 10000.0)
+                continue;
+        }
         if (r.remaining > 0)
             --r.remaining;
         return true;

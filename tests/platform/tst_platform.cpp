@@ -33,6 +33,7 @@ private slots:
     void traceFileGetsEveryRequest();
     void faultRules_data();
     void faultRules();
+    void faultShareIsRoughlyItsPercentAndRepeatable();
     void adapterNeedsItsFirmware();
     void intelHex_data();
     void intelHex();
@@ -162,6 +163,9 @@ void TstPlatform::faultRules_data() {
     QTest::newRow("any kind") << "*#1" << true << QList<bool>{true, false, false, false};
     QTest::newRow("other kind") << "smbus-read" << true << QList<bool>{false, false, false, false};
     QTest::newRow("malformed") << "usb-read@XYZ" << false << QList<bool>{false, false, false, false};
+    QTest::newRow("share above 100") << "usb-read%150" << false << QList<bool>{false, false, false, false};
+    QTest::newRow("share of 0") << "usb-read%0" << true << QList<bool>{false, false, false, false};
+    QTest::newRow("share of 100") << "usb-read%100" << true << QList<bool>{true, true, true, true};
 }
 
 void TstPlatform::faultRules() {
@@ -178,6 +182,25 @@ void TstPlatform::faultRules() {
         got << (board.chipRead(EvalBoard::Medium::Usb, 0x2E, 0x25, v) == EvalBoard::Status::Failed);
     got << (board.chipRead(EvalBoard::Medium::Usb, 0x2E, 0x26, v) == EvalBoard::Status::Failed);
     QCOMPARE(got, readsFail);
+}
+
+void TstPlatform::faultShareIsRoughlyItsPercentAndRepeatable() {
+    const auto run = [](uint32_t seed) {
+        EvalBoard board(ChipModel::XFC5231, 0x2E, {});
+        board.faults().setSeed(seed);
+        if (!board.faults().parse("usb-read@2E%3"))
+            return QList<bool>{};
+        QList<bool> fails;
+        uint8_t v = 0;
+        for (int i = 0; i < 10000; ++i)
+            fails << (board.chipRead(EvalBoard::Medium::Usb, 0x2E, 0x25, v) == EvalBoard::Status::Failed);
+        return fails;
+    };
+    const QList<bool> a = run(7);
+    const auto failures = a.count(true);
+    QVERIFY2(failures > 200 && failures < 400, qPrintable(QString::number(failures)));
+    QCOMPARE(run(7), a);
+    QVERIFY(run(8) != a);
 }
 
 void TstPlatform::adapterNeedsItsFirmware() {
