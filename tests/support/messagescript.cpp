@@ -5,6 +5,8 @@ MessageScript::MessageScript() {
         m_boxes.append(r);
         if (!m_answers.isEmpty())
             return m_answers.dequeue();
+        if (m_default)
+            return *m_default;
         switch (r.buttons) {
         case winui::MsgButtons::YesNo:
         case winui::MsgButtons::YesNoCancel:

@@ -20,6 +20,8 @@ public:
     MessageScript& operator=(const MessageScript&) = delete;
 
     void answer(winui::MsgResult result) { m_answers.enqueue(result); }
+    // The answer when the queue is empty (without one: the box's first button).
+    void setDefaultAnswer(std::optional<winui::MsgResult> result) { m_default = result; }
     void chooseFile(std::optional<QString> path) { m_files.enqueue(path); }
 
     const QList<winui::MessageRequest>& boxes() const { return m_boxes; }
@@ -34,6 +36,7 @@ private:
     QList<winui::MessageRequest> m_boxes;
     QList<winui::FileDialogRequest> m_dialogs;
     int m_ends = 0;
+    std::optional<winui::MsgResult> m_default;
     winui::MessageHandler m_oldBox;
     winui::FileDialogHandler m_oldDialog;
     winui::EndHandler m_oldEnd;
