@@ -236,11 +236,20 @@ void ZALRegInfo::storeText(QString& field, const QString& value, const char* nam
 }
 
 QString ZALRegInfo::RegisterDetails() const {
-    return m_detailsLbl->text();
+    return m_details;
+}
+
+void ZALRegInfo::setDetailsText(const QString& text) {
+    // The property keeps the text as given; the label shows a lone CR as the line break it means.
+    m_details = text;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_detailsLbl->setText(shown);
 }
 
 void ZALRegInfo::setRegisterDetails(const QString& text) {
-    m_detailsLbl->setText(text);
+    setDetailsText(text);
     notifyChanged(QStringLiteral("RegisterDetails"));
 }
 
@@ -765,7 +774,7 @@ void ZALRegInfo::readProperties(const cm::PropertyBag& bag) {
         m_bits->digit16(k)->setText(bag.readString(QStringLiteral("Bit%1Bit").arg(k), zero));
     for (int k = 0; k < 16; ++k)
         setBitText(k, bag.readString(QStringLiteral("Bit%1Text").arg(k), QStringLiteral("Bit %1").arg(k)));
-    m_detailsLbl->setText(bag.readString(QStringLiteral("RegisterDetails"), QString()));
+    setDetailsText(bag.readString(QStringLiteral("RegisterDetails"), QString()));
     m_hexTip = bag.readString(QStringLiteral("HexTxtBoxToolTipText"), QString());
     m_decTip = bag.readString(QStringLiteral("DecTxtBoxToolTipText"), QString());
     m_autoReadTip = bag.readString(QStringLiteral("AutoReadToolTipText"), QString());
@@ -798,7 +807,7 @@ void ZALRegInfo::applyLoadedSettings() {
 
 void ZALRegInfo::writeProperties(cm::PropertyBag& bag) const {
     const QString zero = QStringLiteral("0");
-    bag.write(QStringLiteral("RegisterDetails"), m_detailsLbl->text(), QString());
+    bag.write(QStringLiteral("RegisterDetails"), m_details, QString());
     bag.write(QStringLiteral("HexTxtBoxToolTipText"), m_hexTip, QString());
     bag.write(QStringLiteral("DecTxtBoxToolTipText"), m_decTip, QString());
     bag.write(QStringLiteral("AutoReadToolTipText"), m_autoReadTip, QString());

@@ -214,6 +214,8 @@ private:
     BitViews* m_bits = nullptr;
     QGroupBox* m_entryFrame = nullptr;
     QGroupBox* m_detailsFrame = nullptr;
+    void setDetailsText(const QString& text);
+    QString m_details;
     QLabel* m_detailsLbl = nullptr;
     QLabel* m_hexDecLbl = nullptr;
     QLabel* m_addressLbl = nullptr;

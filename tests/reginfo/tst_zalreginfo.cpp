@@ -843,6 +843,11 @@ void TestZALRegInfo::loadFromEmptyBag() {
             QCOMPARE(child<QLabel>(QString("bitname_%1").arg(k))->text(), QString("Bit %1").arg(k));
     }
     QCOMPARE(get("RegisterDetails").toString(), QString());
+    // A leading CR is kept in the property and shown as a line break.
+    set("RegisterDetails", QString("\rDo not write to this register."));
+    QCOMPARE(get("RegisterDetails").toString(), QString("\rDo not write to this register."));
+    QCOMPARE(child<QLabel>("RegisterDetailsLbl")->text(), QString("\nDo not write to this register."));
+    set("RegisterDetails", QString());
     QCOMPARE(get("ExecuteRead").toBool(), true);
     QCOMPARE(get("Flag").toBool(), false);
     QCOMPARE(get("DisplayGraph").toBool(), true);

@@ -1,0 +1,73 @@
+#include "regaccess/controlport.h"
+
+#include "platform/controlmodel/automation.h"
+#include "platform/controlmodel/control.h"
+#include "platform/controlmodel/dispatch.h"
+
+#include <QHashFunctions>
+#include <cmath>
+
+namespace regaccess {
+
+size_t qHash(const RegisterLocation& r, size_t seed) {
+    return qHashMulti(seed, r.type, r.device, r.pointer);
+}
+
+RegisterLocation ControlPort::location(int type, int device, int pointer) {
+    // A device without register pointer is the same device whatever the pointer says.
+    return RegisterLocation{type, device, type == RegisterRequestSource::D8_DA8 ? 0 : pointer};
+}
+
+RegisterLocation ControlPort::currentLocation() const {
+    const auto whole = [](float v) { return std::isfinite(v) ? static_cast<int>(std::nearbyint(v)) : -1; };
+    return location(CommunicationsType(), whole(DeviceAddress()), whole(AddressPointer()));
+}
+
+std::optional<int> ControlPort::lastRead(const RegisterLocation& where) const {
+    const auto it = m_lastRead.constFind(where);
+    if (it == m_lastRead.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+bool ControlPort::Flag() const {
+    // Nothing is pending before the first load, nor while the window's handler is on the bus.
+    if (!m_control || !m_loaded || m_busy)
+        return false;
+    return cm::Dispatch(m_control).get(QStringLiteral("Flag")).toBool();
+}
+
+void ControlPort::SetFlag(bool pending) {
+    if (m_control)
+        cm::Dispatch(m_control).set(QStringLiteral("Flag"), pending);
+}
+
+bool ControlPort::ExecuteRead() const {
+    return m_control && cm::Dispatch(m_control).get(QStringLiteral("ExecuteRead")).toBool();
+}
+
+int ControlPort::CommunicationsType() const {
+    return m_control ? cm::toInteger(cm::Dispatch(m_control).get(QStringLiteral("CommunicationsType"))) : 0;
+}
+
+float ControlPort::DeviceAddress() const {
+    return m_control ? cm::Dispatch(m_control).get(QStringLiteral("DeviceAddress")).toFloat() : 0.0f;
+}
+
+float ControlPort::AddressPointer() const {
+    return m_control ? cm::Dispatch(m_control).get(QStringLiteral("AddressPointer")).toFloat() : 0.0f;
+}
+
+float ControlPort::RWValue() const {
+    return m_control ? cm::Dispatch(m_control).get(QStringLiteral("RWValue")).toFloat() : 0.0f;
+}
+
+void ControlPort::SetRWValue(float value) {
+    if (!m_control)
+        return;
+    // The polling timer hands over what it read for the request the control describes.
+    rememberRead(currentLocation(), static_cast<int>(std::nearbyint(value)));
+    cm::Dispatch(m_control).set(QStringLiteral("RWValue"), value);
+}
+
+} // namespace regaccess

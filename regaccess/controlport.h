@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/state/hostports.h"
+#include "platform/controlmodel/control.h"
+
+#include <QHash>
+#include <QPointer>
+#include <optional>
+
+namespace regaccess {
+
+// Where a transfer goes: its shape, the device and (for shapes with one) the register pointer.
+struct RegisterLocation {
+    int type = 0;
+    int device = 0;
+    int pointer = 0;
+    bool operator==(const RegisterLocation&) const = default;
+};
+size_t qHash(const RegisterLocation& r, size_t seed = 0);
+
+// The register display control as the main window's polling timer serves it, through the
+// control's dispatch interface. It also keeps the window's own bookkeeping of the bus:
+// - nothing is pending until the window has loaded a register into the control;
+// - while the window's event handler waits on the bus, no tick serves a request;
+// - the last value read from each register, for a read-back that fails.
+class ControlPort : public RegisterRequestSource {
+public:
+    explicit ControlPort(cm::Control* control) : m_control(control) {}
+
+    cm::Control* control() const { return m_control; }
+
+    // The window loaded a register into the control.
+    void registerLoaded() { m_loaded = true; }
+    bool loaded() const { return m_loaded; }
+
+    // The window's handler is on the bus (between begin and end).
+    void beginTransfer() { m_busy = true; }
+    void endTransfer() { m_busy = false; }
+    bool busy() const { return m_busy; }
+
+    // The request the control describes now.
+    RegisterLocation currentLocation() const;
+    static RegisterLocation location(int type, int device, int pointer);
+
+    void rememberRead(const RegisterLocation& where, int value) { m_lastRead.insert(where, value); }
+    std::optional<int> lastRead(const RegisterLocation& where) const;
+
+    // RegisterRequestSource
+    bool Flag() const override;
+    void SetFlag(bool pending) override;
+    bool ExecuteRead() const override;
+    int CommunicationsType() const override;
+    float DeviceAddress() const override;
+    float AddressPointer() const override;
+    float RWValue() const override;
+    void SetRWValue(float value) override;
+
+private:
+    QPointer<cm::Control> m_control;
+    bool m_loaded = false;
+    bool m_busy = false;
+    QHash<RegisterLocation, int> m_lastRead;
+};
+
+} // namespace regaccess
