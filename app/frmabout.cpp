@@ -1,5 +1,6 @@
 #include "app/frmabout.h"
 
+#include "app/formlabel.h"
 #include "app/version.h"
 #include "platform/winui/messagebox.h"
 #include "platform/winui/twips.h"
@@ -11,23 +12,6 @@
 
 using winui::twipsToPixels;
 
-namespace {
-QLabel* label(QWidget* parent, const char* name, const QString& text, QRect twips, bool bold = false,
-              int size = 0) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
-                   twipsToPixels(twips.height()));
-    l->setWordWrap(true);
-    QFont f = l->font();
-    f.setBold(bold);
-    if (size)
-        f.setPointSize(size);
-    l->setFont(f);
-    return l;
-}
-} // namespace
-
 FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About the XFC523X Evaluation Software"));
@@ -35,20 +19,20 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
                    Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPixels(5865), twipsToPixels(3630));
 
-    label(this, "lblTitle", QStringLiteral("XFC52XX Evaluation Software"), QRect(1050, 240, 4500, 480), true,
-          14);
-    label(this, "lblVersion", versionText(), QRect(1050, 780, 4500, 225));
-    label(this, "lblDescription",
-          QStringLiteral(
-              "This software is designed to allow access to Vornatec XFC5231, XFC5232, XFC5243, XFC5245, "
-              "XFC5246 devices."),
-          QRect(1050, 1125, 4500, 855));
+    formLabel(this, "lblTitle", QStringLiteral("XFC52XX Evaluation Software"), QRect(1050, 240, 4500, 480),
+              Qt::AlignLeft | Qt::AlignVCenter, true, 14);
+    formLabel(this, "lblVersion", versionText(), QRect(1050, 780, 4500, 225));
+    formLabel(this, "lblDescription",
+              QStringLiteral(
+                  "This software is designed to allow access to Vornatec XFC5231, XFC5232, XFC5243, XFC5245, "
+                  "XFC5246 devices."),
+              QRect(1050, 1125, 4500, 855));
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(twipsToPixels(225), twipsToPixels(2070), twipsToPixels(5400), twipsToPixels(30));
-    label(this, "lblDisclaimer", QString(), QRect(255, 2625, 3870, 825));
+    formLabel(this, "lblDisclaimer", QString(), QRect(255, 2625, 3870, 825));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));

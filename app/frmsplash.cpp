@@ -1,5 +1,6 @@
 #include "app/frmsplash.h"
 
+#include "app/formlabel.h"
 #include "app/version.h"
 #include "platform/instruments/percent.h"
 #include "platform/winui/twips.h"
@@ -10,24 +11,6 @@
 
 using winui::twipsToPixels;
 
-namespace {
-QLabel* label(QWidget* parent, const char* name, const QString& text, QRect twips, Qt::Alignment align,
-              bool bold = false, int size = 0) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
-                   twipsToPixels(twips.height()));
-    l->setAlignment(align);
-    l->setWordWrap(true);
-    QFont f = l->font();
-    f.setBold(bold);
-    if (size)
-        f.setPointSize(size);
-    l->setFont(f);
-    return l;
-}
-} // namespace
-
 FrmSplash::FrmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     setFixedSize(twipsToPixels(5655), twipsToPixels(3180));
@@ -36,21 +19,21 @@ FrmSplash::FrmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     p.setColor(QPalette::Window, QColor(0xE8, 0xEE, 0xF6));
     setPalette(p);
 
-    label(this, "lblCompany", QString(), QRect(120, 120, 5400, 255), Qt::AlignHCenter);
-    label(this, "lblProductName", QStringLiteral("XFC52XX Evaluation Software"), QRect(120, 480, 5400, 540),
-          Qt::AlignHCenter, true, 16);
-    label(this, "lblLicenseTo", QStringLiteral("XFC5231,  XFC5232,  XFC5243,  XFC5245,  XFC5246.  "),
-          QRect(240, 1200, 2100, 735), Qt::AlignLeft | Qt::AlignTop, true);
-    label(this, "lblPlatform", QStringLiteral("Platform: ME/2K/XP"), QRect(2640, 1200, 2760, 285),
-          Qt::AlignRight, true);
-    label(this, "lblVersion", versionText(), QRect(2640, 1560, 2760, 285), Qt::AlignRight, true);
-    m_status = label(this, "StatusLBL", QString(), QRect(120, 2100, 5400, 255), Qt::AlignHCenter);
+    formLabel(this, "lblCompany", QString(), QRect(120, 120, 5400, 255), Qt::AlignHCenter);
+    formLabel(this, "lblProductName", QStringLiteral("XFC52XX Evaluation Software"),
+              QRect(120, 480, 5400, 540), Qt::AlignHCenter, true, 16);
+    formLabel(this, "lblLicenseTo", QStringLiteral("XFC5231,  XFC5232,  XFC5243,  XFC5245,  XFC5246.  "),
+              QRect(240, 1200, 2100, 735), Qt::AlignLeft | Qt::AlignTop, true);
+    formLabel(this, "lblPlatform", QStringLiteral("Platform: ME/2K/XP"), QRect(2640, 1200, 2760, 285),
+              Qt::AlignRight, true);
+    formLabel(this, "lblVersion", versionText(), QRect(2640, 1560, 2760, 285), Qt::AlignRight, true);
+    m_status = formLabel(this, "StatusLBL", QString(), QRect(120, 2100, 5400, 255), Qt::AlignHCenter);
     m_progress = new instruments::Percent(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar"));
     m_progress->setGeometry(twipsToPixels(120), twipsToPixels(2400), twipsToPixels(5400), twipsToPixels(255));
     m_progress->setMinimum(0);
     m_progress->setMaximum(100);
-    label(this, "lblCopyright", QString(), QRect(120, 2760, 5400, 255), Qt::AlignHCenter);
+    formLabel(this, "lblCopyright", QString(), QRect(120, 2760, 5400, 255), Qt::AlignHCenter);
 
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
