@@ -65,16 +65,20 @@ void Fan::SetLimit(float rpm) {
     chipio::write(addr(), m_lowLimit, count & 0xFF);
 }
 
+// The register is fixed, so it is read even for a fan without a number; only the field is missing.
 uint8_t Fan::PulsesPerRev() {
+    const uint8_t value = chipio::read(addr(), PulsesRegister);
     if (!valid())
         return 0;
     const int shift = 2 * (m_number - 1);
-    return static_cast<uint8_t>(((chipio::read(addr(), PulsesRegister) >> shift) & 0x03) + 1);
+    return static_cast<uint8_t>(((value >> shift) & 0x03) + 1);
 }
 
 void Fan::SetPulsesPerRev(int code) {
-    if (!valid())
+    if (!valid()) {
+        chipio::read(addr(), PulsesRegister);
         return;
+    }
     chipio::checkCode(code, 3);
     const int shift = 2 * (m_number - 1);
     chipio::update(addr(), PulsesRegister, static_cast<uint8_t>(0x03 << shift),
@@ -99,13 +103,17 @@ void Fan::SetEnable2WireMeasurement(bool enabled) {
         chipio::updateBit(address(), Config1, m_number - 1, !enabled);
 }
 
+// Like PulsesPerRev, a fan without a number still reads the fixed register, then has no bit in it.
 bool Fan::EnableContinuousTACHMeasurement() {
-    return valid() && chipio::bitSet(address(), Config3, m_number + 3);
+    const uint8_t value = chipio::read(address(), Config3);
+    return valid() && ((value >> (m_number + 3)) & 1);
 }
 
 void Fan::SetEnableContinuousTACHMeasurement(bool enabled) {
     if (valid())
         chipio::updateBit(address(), Config3, m_number + 3, enabled);
+    else
+        chipio::read(address(), Config3);
 }
 
 bool Fan::EnableFastTachMeasurements() {

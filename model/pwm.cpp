@@ -52,15 +52,14 @@ bool PWM::ReadPWMConfig() {
     const uint8_t r = reg(Config1);
     if (!r)
         return false;
+    // A failed read gives 0, decoded like any byte, so a get never shows an older value.
     bool failed = false;
     const uint8_t b = ReadByte(address(), r, &failed);
-    if (failed)
-        return false;
     m_fanSpinupTimeout = b & 0x07;
     m_slowRampUp = (b & 0x08) != 0;
     m_invertPWM = (b & 0x10) != 0;
     m_fanBehavior = (b & 0xE0) >> 5;
-    return true;
+    return !failed;
 }
 
 void PWM::WritePWMConfig() {

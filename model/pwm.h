@@ -27,7 +27,8 @@ public:
     void SetInvertPWM(bool invert);
     int FanSpinupTimeout();
     void SetFanSpinupTimeout(int timeout);
-    // Reads the configuration byte into the four fields; gives false when the read failed.
+    // Reads the configuration byte into the four fields (a failed read as 0); gives false when the
+    // read failed.
     bool ReadPWMConfig();
     // Writes the configuration byte built from the four fields as the object holds them.
     void WritePWMConfig();

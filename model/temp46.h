@@ -8,7 +8,9 @@ public:
     int TempNumber() const { return m_number; }
     void SetTempNumber(int number) { m_number = number; }
 
-    // The channel's "THERM O/P only" bit of 0x7C (bits 5, 6, 7): true when set; set sets it for true.
+    // The channel's bit of 0x7C (bits 5, 6, 7): the get side is true when it is set, while the set
+    // side runs the other way and clears it for true (the board window passes true for an unticked
+    // THERM output box).
     bool THERMTempLimitEnabled();
     void SetTHERMTempLimitEnabled(bool enabled);
     // 0x78 bit 1.

@@ -563,7 +563,10 @@ private slots:
         f.PWM().SetFanBehavior(3);
         f.PWM().SetFrequency(3);
         f.Acoustics().SetPWMRampup(3);
-        QCOMPARE(ops(), QStringList());
+        // The fixed registers of the pulses and the continuous measurement are still read, but
+        // without a fan number there is no field in them: nothing is written.
+        QCOMPARE(ops(), QStringList({"r7B", "r78", "r7B", "r78"}));
+        board().clearTrace();
         // Chip-wide bits do not depend on the fan number.
         f.SetEnableFastTachMeasurements(true);
         f.Acoustics().SetSyncFanSpeedMeasurements(true);
@@ -588,6 +591,24 @@ private slots:
         QCOMPARE(p.FanBehavior(), 5);
         QVERIFY(p.InvertPWM());
         QCOMPARE(p.FanSpinupTimeout(), 5);
+        board().clearTrace();
+        p.SetFanSpinupTimeout(2);
+        QCOMPARE(ops(), QStringList({"r5C", "w5C=B2"}));
+    }
+
+    // A cancelled read gives 0 like any get side, not the fields an earlier read kept.
+    void pwmConfigGetAfterCancelledReadGivesZero() {
+        board().setReg(0x5C, 0xB5);
+        PWM& p = Fan1().PWM();
+        QCOMPARE(p.FanBehavior(), 5);
+        board().faults().parse(QStringLiteral("usb-read@2E:5C#3"));
+        for (int i = 0; i < 3; ++i)
+            bench().messages().answer(winui::MsgResult::Cancel);
+        QCOMPARE(p.FanBehavior(), 0);
+        QVERIFY(!p.InvertPWM());
+        QCOMPARE(p.FanSpinupTimeout(), 0);
+        QCOMPARE(bench().messages().boxes().size(), 3);
+        // The next set reads the chip again and keeps its other fields.
         board().clearTrace();
         p.SetFanSpinupTimeout(2);
         QCOMPARE(ops(), QStringList({"r5C", "w5C=B2"}));
