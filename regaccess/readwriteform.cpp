@@ -99,6 +99,16 @@ QWidget* ReadWriteForm::frame() {
     return this;
 }
 
+bool ReadWriteForm::event(QEvent* event) {
+    // The main window puts the form in a frame of its own: that frame offers no maximise button
+    // either. Set while the frame is not shown yet, since new flags hide a shown window.
+    if (event->type() == QEvent::ParentChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())
+            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    }
+    return QWidget::event(event);
+}
+
 void ReadWriteForm::closeEvent(QCloseEvent* event) {
     // Closing only hides the window: the tree, the control and the service all stay.
     try {

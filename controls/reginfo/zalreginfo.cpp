@@ -589,8 +589,9 @@ void ZALRegInfo::entryConfirmed(cm::Control* typedIn) {
         } catch (const XfcError&) {
             mask = 0; // a mask that holds no number masks nothing, as an empty one
         }
+        // The read-only bits keep the bits of the current value (not a value held to the width).
         const double rw = cm::roundHalfEven(m_rwValue);
-        const qint64 current = std::isnan(rw) ? 0 : qint64(std::clamp(rw, 0.0, double(full)));
+        const qint64 current = std::fabs(rw) < 9.0e18 ? qint64(rw) & full : 0;
         const qint64 value = mask == 0 ? e : ((e & ~mask) | (current & mask)) & full;
         const bool readOnlyRegister = mask == full;
 

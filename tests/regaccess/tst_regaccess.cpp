@@ -249,6 +249,10 @@ void TstRegAccess::windowAndControl() {
     QCOMPARE(frame()->pos(), QPoint(twipsToPixels(60), twipsToPixels(345)));
     QCOMPARE(frame()->width(), twipsToPixels(7480));
     QCOMPARE(w->tree()->height(), frame()->height() - twipsToPixels(4300));
+    // No maximise button, neither on the form nor on the frame it is shown in.
+    QVERIFY(!(frame()->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(frame()->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(frame()->windowFlags() & Qt::WindowCloseButtonHint);
 
     cm::Control* c = w->regInfo();
     QCOMPARE(c->objectName(), "ZALRegInfo1");
@@ -848,7 +852,8 @@ void TstRegAccess::temperatureRangeAtLoad_data() {
     QTest::addColumn<QStringList>("boxes");
     QTest::newRow("bit 0 clear") << false << "" << 0x00 << false << true << QStringList{};
     QTest::newRow("bit 0 set") << false << "" << 0x01 << true << false << QStringList{};
-    QTest::newRow("cancelled USB read") << false << "usb-read@2E:7C#1" << 0x01 << true << true
+    // A cancelled read gives 0, which would read as the extended range: the flag stays False.
+    QTest::newRow("cancelled USB read") << false << "usb-read@2E:7C#1" << 0x00 << false << false
                                         << QStringList{"USB Vendor Request Error, close software?"};
     QTest::newRow("SMBus error") << true << "smbus-read@2E:7C#1" << 0x01 << true << true << QStringList{"*"};
 }

@@ -221,6 +221,8 @@ private slots:
     void flagTrueRecoloursDigits();
     void autoReadPlaysAndStops();
     void switchingAutoReadOnReads();
+    void bitClickWhileAutoReadRuns();
+    void entryWhileAutoReadRuns();
     void chartDuringAutoRead_data();
     void chartDuringAutoRead();
     void bitClick_data();
@@ -397,6 +399,47 @@ void TestZALRegInfo::switchingAutoReadOnReads() {
     set("AutoRead", false);
 }
 
+void TestZALRegInfo::bitClickWhileAutoReadRuns() {
+    // One write at once; auto read turns the host's posted write into a read at the next tick.
+    fresh();
+    loadRegister(0, 7, 5);
+    m_master->answerEvents(FakeMaster::SystemHost);
+    set("AutoRead", true);
+    QTest::mouseClick(digit(false, 1), Qt::LeftButton);
+    QCOMPARE(get("ExecuteRead").toBool(), true);
+    m_master->regs[7] = 0x21;
+    m_master->serve();
+    QCOMPARE(m_master->log, (QStringList{"event write 7 7", "read 7"}));
+    QCOMPARE(digits(false), QString("00100001"));
+    set("AutoRead", false);
+}
+
+void TestZALRegInfo::entryWhileAutoReadRuns() {
+    // The value is written at the next service, but its verify ends only once auto read stops;
+    // the completions meanwhile neither redraw the digits nor plot.
+    fresh();
+    loadRegister(0, 7, 5);
+    set("AutoRead", true);
+    QString during;
+    QTimer::singleShot(150, m_ctl, [&] {
+        during = digits(false) + ' ' + cm::toString(get("Flag"));
+        QTest::mouseClick(child("StopOption"), Qt::LeftButton);
+    });
+    m_master->start();
+    confirm("DecValueTXT", "60");
+    m_master->stop();
+    QCOMPARE(during, QString("00000101 True"));
+    QCOMPARE(m_master->log.first(), QString("write 7 60"));
+    QVERIFY2(m_master->log.size() >= 4, qPrintable(m_master->log.join(", "))); // reads on, then two more
+    QCOMPARE(m_master->log.mid(1), QStringList(m_master->log.size() - 1, "read 7"));
+    QCOMPARE(digits(false), QString("00111100"));
+    QCOMPARE(colours(false), QString("nnnnnnnn"));
+    QCOMPARE(boxText("DecValueTXT")->text(), QString("60"));
+    QCOMPARE(boxText("HexValueTXT")->text(), QString("3C"));
+    QCOMPARE(chart()->pointCount(0), 0);
+    QCOMPARE(get("Flag").toBool(), false);
+}
+
 void TestZALRegInfo::chartDuringAutoRead_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("logic");
@@ -532,6 +575,14 @@ void TestZALRegInfo::valueEntry_data() {
                                        << "Value:60d,3Ch";
     QTest::newRow("decimal, read-only high nibble kept")
         << 0 << QVariant(240) << 165 << 0 << "DecValueTXT"
+        << "60" << QStringList{"write 7 172", "read 7"} << "172"
+        << "AC"
+        << "10101100"
+        << "nnnnnnnn"
+        << "Value:172d,ACh";
+    // The read-only bits come from the bits of the current value, even one beyond the view.
+    QTest::newRow("read-only bits from a current value above a byte")
+        << 0 << QVariant(240) << 421 << 0 << "DecValueTXT"
         << "60" << QStringList{"write 7 172", "read 7"} << "172"
         << "AC"
         << "10101100"
