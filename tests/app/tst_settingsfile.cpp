@@ -2,6 +2,7 @@
 #include "app/frmmain.h"
 #include "app/routing.h"
 #include "app/settingsfile.h"
+#include "app/state/mainwindowlink.h"
 #include "app/state/progress.h"
 #include "bus/chipstate.h"
 #include "platform/winui/programfolder.h"
@@ -114,6 +115,37 @@ QString hex(int v) {
     return QString::number(v, 16).toUpper();
 }
 
+// The chip transfers of a trace (no switch or microcontroller lines).
+QStringList chipTransfers(const QStringList& trace) {
+    static const QRegularExpression chip(QStringLiteral("^(usb|smbus)-(read|write) "));
+    QStringList out;
+    for (const QString& line : trace)
+        if (chip.match(line).hasMatch())
+            out << line;
+    return out;
+}
+
+// Every text that status panel 1 shows while it lives, in order.
+class Panel1Log {
+public:
+    Panel1Log() : m_previous(MainWindow().setPanelText) {
+        MainWindow().setPanelText = [this](int panel, const QString& text) {
+            if (panel == 1)
+                texts << text;
+            if (m_previous)
+                m_previous(panel, text);
+        };
+    }
+    ~Panel1Log() { MainWindow().setPanelText = m_previous; }
+    Panel1Log(const Panel1Log&) = delete;
+    Panel1Log& operator=(const Panel1Log&) = delete;
+
+    QStringList texts;
+
+private:
+    std::function<void(int, const QString&)> m_previous;
+};
+
 } // namespace
 
 class TstSettingsFile : public QObject {
@@ -135,6 +167,8 @@ private slots:
     void interruptedSaveKeepsTheOldFile();
     void refusedFiles_data();
     void refusedFiles();
+    void recallStatusTexts_data();
+    void recallStatusTexts();
     void recordsForOtherDevicesAreSkipped();
     void lineEndsAllRecallAlike();
     void fileWithoutHeaderRecallsEveryRecord();
@@ -172,7 +206,7 @@ SimBench& TstSettingsFile::bench(ChipModel model, uint8_t address, const std::ar
 
 SimBench& TstSettingsFile::finishBench(ChipModel model, uint8_t address) {
     SimBench& b = bench(model, address, finishRegisters(model));
-    b.board().setSwitchValue(0x4A, 0x09); // U3 keeps its power-up value
+    b.board().setSwitchValue(0x4A, 0x09); // U4 as Finish leaves it; U3 keeps its power-up value
     b.board().setMicro(0x30, 0x30);       // the device search set bits 4 and 5; heaters off
     b.useUsb();
     setModelFlag(model);
@@ -219,7 +253,15 @@ void TstSettingsFile::saveWritesTheExactFile() {
     board.setReg(0x23, 0x99); // not in the map: nowhere in the file
 
     const QString file = path("board.dat");
+    Panel1Log panel;
     const QByteArray content = save(file);
+
+    QStringList texts{"Writing to file", "Writing to file, Evaluation Board Configuration"};
+    for (const RegisterRow& row : table5231())
+        texts << QStringLiteral("Writing to file,") + hex(row.address) + ' ' + hex(board.reg(row.address)) +
+                     ' ' + QLatin1String(row.name);
+    texts << "";
+    QCOMPARE(panel.texts, texts);
 
     QList<QByteArray> lines = content.split('\n');
     QVERIFY(QRegularExpression(QStringLiteral("^Vornatec XFC5231 Data File, [^,]+, [^,]+\r$"))
@@ -475,6 +517,44 @@ void TstSettingsFile::refusedFiles() {
     QCOMPARE(box.icon, MsgIcon::Critical);
     QVERIFY(b.trace().isEmpty());
     QCOMPARE(m_main->panelText(1), "");
+}
+
+void TstSettingsFile::recallStatusTexts_data() {
+    QTest::addColumn<bool>("usb");
+    QTest::addColumn<int>("device");
+    QTest::newRow("USB, record for another chip of the family") << true << 0x2C;
+    QTest::newRow("SMBus, record for the chip") << false << 0x2E;
+}
+
+void TstSettingsFile::recallStatusTexts() {
+    QFETCH(bool, usb);
+    QFETCH(int, device);
+    SimBench& b = bench();
+    usb ? b.useUsb() : b.useSMBus();
+    setModelFlag(ChipModel::XFC5231);
+    b.board().setReg(0x40, 0x07);
+    Chip().HeaterControl = {0xAA, 0xBB};
+    const QString file = path("texts.dat");
+    writeAll(file, "Vornatec XFC5231 Data File, 12:00, 01/02/2024\r\n"
+                   "SHORT 4B 3\r\n"
+                   "uC___ 1 2\r\n"
+                   "BYTE_ " +
+                       hex(device).toLatin1() + " 40 1 Configuration 1\r\n");
+    Panel1Log panel;
+    recall(file);
+
+    // The status text shows the value before the write, read at the chip's own address.
+    const QString kind = usb ? QStringLiteral("usb") : QStringLiteral("smbus");
+    QCOMPARE(panel.texts, (QStringList{"Reading from file, Evaluation Board Configuration",
+                                       "Reading from file, Evaluation Board Configuration",
+                                       "Reading from file,40 7 Configuration 1", ""}));
+    QCOMPARE(chipTransfers(b.trace()),
+             (QStringList{kind + "-read 2E 40 07 ok", kind + "-write " + hex(device) + " 40 01 ok"}));
+    // On the PC's SMBus the microcontroller record sends nothing and keeps the program's copy.
+    QCOMPARE(b.trace().contains("usb-micro-write 00 00 0132 ok"), usb);
+    QCOMPARE((Chip().HeaterControl),
+             usb ? (std::array<uint8_t, 2>{0x01, 0x02}) : (std::array<uint8_t, 2>{0xAA, 0xBB}));
+    QCOMPARE(b.messages().boxes().last().title, "Data was loaded.");
 }
 
 void TstSettingsFile::recordsForOtherDevicesAreSkipped() {
