@@ -20,7 +20,7 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
     setFixedSize(twipsToPixels(5865), twipsToPixels(3630));
 
     formLabel(this, "lblTitle", QStringLiteral("XFC52XX Evaluation Software"), QRect(1050, 240, 4500, 480),
-              Qt::AlignLeft | Qt::AlignVCenter, true, 14);
+              Qt::AlignLeft | Qt::AlignVCenter, true, 12);
     formLabel(this, "lblVersion", versionText(), QRect(1050, 780, 4500, 225));
     formLabel(this, "lblDescription",
               QStringLiteral(

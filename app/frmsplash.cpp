@@ -21,7 +21,7 @@ FrmSplash::FrmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
 
     formLabel(this, "lblCompany", QString(), QRect(120, 120, 5400, 255), Qt::AlignHCenter);
     formLabel(this, "lblProductName", QStringLiteral("XFC52XX Evaluation Software"),
-              QRect(120, 480, 5400, 540), Qt::AlignHCenter, true, 16);
+              QRect(120, 480, 5400, 540), Qt::AlignHCenter, true, 14);
     formLabel(this, "lblLicenseTo", QStringLiteral("XFC5231,  XFC5232,  XFC5243,  XFC5245,  XFC5246.  "),
               QRect(240, 1200, 2100, 735), Qt::AlignLeft | Qt::AlignTop, true);
     formLabel(this, "lblPlatform", QStringLiteral("Platform: ME/2K/XP"), QRect(2640, 1200, 2760, 285),

@@ -1,5 +1,6 @@
 #include "app/frmabout.h"
 #include "app/frmmain.h"
+#include "app/frmsplash.h"
 #include "app/routing.h"
 #include "app/startup.h"
 #include "app/state/hostports.h"
@@ -145,9 +146,12 @@ private slots:
     void recallClosesChildWindowsFirst();
     void wizardIsAnEmptyTopLevelWindow();
     void aboutWindow();
+    void windowTexts_data();
+    void windowTexts();
     void addressList();
     void placement_data();
     void placement();
+    void minimumSize();
     void closingStoresPlacement();
     void registerRequests_data();
     void registerRequests();
@@ -184,11 +188,16 @@ void TstMainWindow::startUpOrder() {
     const StartedProgram p = Main([&](FrmMain* main) {
         // The main window is loaded, hidden, before the search window is made.
         seen << (main->isVisible() ? "main shown" : "main hidden");
+        // The splash is still up and says what is loading.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmSplash" && w->isVisible())
+                seen << w->findChild<QLabel*>("StatusLBL")->text()
+                     << QString::number(w->findChild<instruments::Percent*>("ProgressBar")->value());
         search = new QWidget;
         search->setObjectName("InitForm");
         return search;
     });
-    QCOMPARE(seen, QStringList{"main hidden"});
+    QCOMPARE(seen, (QStringList{"main hidden", "Loading SearchForm", "33"}));
     QVERIFY(p.main && !p.main->isVisible());
     QCOMPARE(p.searchWindow, search);
     QVERIFY(search->isVisible());
@@ -456,6 +465,43 @@ void TstMainWindow::aboutWindow() {
     QVERIFY(!about.isVisible());
 }
 
+void TstMainWindow::windowTexts_data() {
+    QTest::addColumn<bool>("splash");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("splash title") << true << "lblProductName"
+                                  << "XFC52XX Evaluation Software";
+    QTest::newRow("splash models") << true << "lblLicenseTo"
+                                   << "XFC5231,  XFC5232,  XFC5243,  XFC5245,  XFC5246.  ";
+    QTest::newRow("splash platform") << true << "lblPlatform"
+                                     << "Platform: ME/2K/XP";
+    QTest::newRow("splash version") << true << "lblVersion"
+                                    << "Version 4.1.0";
+    QTest::newRow("about title") << false << "lblTitle"
+                                 << "XFC52XX Evaluation Software";
+    QTest::newRow("about version") << false << "lblVersion"
+                                   << "Version 4.1.0";
+    QTest::newRow("about description")
+        << false << "lblDescription"
+        << "This software is designed to allow access to Vornatec XFC5231, XFC5232, XFC5243, XFC5245, "
+           "XFC5246 devices.";
+}
+
+void TstMainWindow::windowTexts() {
+    QFETCH(bool, splash);
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    std::unique_ptr<QWidget> window(splash ? static_cast<QWidget*>(new FrmSplash) : new FrmAbout);
+    window->show();
+    QLabel* l = window->findChild<QLabel*>(label);
+    QVERIFY(l);
+    QCOMPARE(l->text(), text);
+    // The whole text shows: nothing is cut off at the bottom or the right of its box.
+    QVERIFY2(l->heightForWidth(l->width()) <= l->height(),
+             qPrintable(QString("needs %1 px, has %2").arg(l->heightForWidth(l->width())).arg(l->height())));
+    QVERIFY(window->rect().contains(l->geometry()));
+}
+
 void TstMainWindow::addressList() {
     FrmMain main;
     main.show();
@@ -499,6 +545,14 @@ void TstMainWindow::placement() {
     QCOMPARE(main.y(), twipsToPixels(1000));
     QCOMPARE(main.width(), twipsToPixels(expectWidth));
     QCOMPARE(main.height(), twipsToPixels(6500));
+}
+
+void TstMainWindow::minimumSize() {
+    FrmMain main;
+    main.show();
+    main.resize(twipsToPixels(3000), twipsToPixels(1500)); // dragged smaller: snaps back
+    QCOMPARE(main.width(), twipsToPixels(6200));
+    QCOMPARE(main.height(), twipsToPixels(3000));
 }
 
 void TstMainWindow::closingStoresPlacement() {
