@@ -2,6 +2,9 @@
 
 #include "regmaps/registermap.h"
 
+#include <QLatin1String>
+#include <vector>
+
 using evalboard::ChipModel;
 
 namespace {
@@ -34,6 +37,42 @@ std::span<const DefaultValue> defaults(ChipModel model) {
         return {};
     }
 }
+
+// The second family's maps list no default values, but its chips do not power up with every
+// limit and configuration at 0 (Configuration 1 would leave monitoring stopped). The simulated
+// chip takes the power-on value of the same register of its first-family sibling (XFC5245 from
+// the XFC5243, XFC5246 from the XFC5232) wherever both tables name that register alike and it
+// is writable.
+std::vector<DefaultValue> siblingDefaults(ChipModel model) {
+    std::span<const RegisterRow> own;
+    std::span<const RegisterRow> sibling;
+    std::span<const DefaultValue> values;
+    if (model == ChipModel::XFC5245) {
+        own = table5245();
+        sibling = table5231();
+        values = defaults5243();
+    } else if (model == ChipModel::XFC5246) {
+        own = table5246();
+        sibling = table5232();
+        values = defaults5232();
+    } else {
+        return {};
+    }
+    const auto find = [](std::span<const RegisterRow> rows, uint8_t address) -> const RegisterRow* {
+        for (const RegisterRow& r : rows)
+            if (r.address == address)
+                return &r;
+        return nullptr;
+    };
+    std::vector<DefaultValue> out;
+    for (const DefaultValue& d : values) {
+        const RegisterRow* mine = find(own, d.address);
+        const RegisterRow* theirs = find(sibling, d.address);
+        if (mine && theirs && !mine->readOnly && QLatin1String(mine->name) == QLatin1String(theirs->name))
+            out.push_back(d);
+    }
+    return out;
+}
 } // namespace
 
 // What the simulated chip measures at power-on: temperatures of 25 to 45 degrees in the
@@ -57,6 +96,8 @@ constexpr DefaultValue PowerOnReadings[] = {
 std::array<uint8_t, 256> powerOnRegisters(ChipModel model) {
     std::array<uint8_t, 256> regs{};
     for (const DefaultValue& d : defaults(model))
+        regs[d.address] = d.value;
+    for (const DefaultValue& d : siblingDefaults(model))
         regs[d.address] = d.value;
     for (const DefaultValue& d : PowerOnReadings)
         regs[d.address] = d.value;

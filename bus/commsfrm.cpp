@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMdiArea>
@@ -88,10 +89,14 @@ CommsFRM* CommsFRM::ensureLoaded() {
         auto* window = new CommsFRM;
         instance() = window;
         window->formLoad();
-        if (host())
+        if (host()) {
             host()(window);
-        else
+            // Inside the main window the frame is the host's: take its maximise button away.
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+                sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+        } else {
             window->show();
+        }
     }
     return instance().data();
 }
@@ -123,7 +128,9 @@ CommsFRM::CommsFRM(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CommsFRM"));
     setWindowTitle(QStringLiteral("Communications"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    // A window of its own gets every usual button but maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
 
     m_model = new SpyListModel(this);
@@ -245,6 +252,16 @@ void CommsFRM::commsTimerTick() {
         clearLines();
 }
 
+void CommsFRM::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    // Unloaded from now on, even before the deferred delete: the next listed transfer loads a
+    // new window rather than writing into this closing one.
+    if (event->isAccepted() && instance() == this) {
+        instance().clear();
+        m_commsTimer->stop();
+    }
+}
+
 void CommsFRM::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutControls();
@@ -258,8 +275,9 @@ void CommsFRM::layoutControls() {
     if (frame->isMinimized() || frame->isMaximized())
         return;
     m_inResize = true;
-    const int frameExtra = frame == this ? 0 : frame->height() - height();
-    const int outerHeight = height() + frameExtra;
+    // Outer size: the sub-window frame in the main window, else the window system's frame.
+    const QSize outer = frame == this ? frameGeometry().size() : frame->size();
+    const int outerHeight = outer.height();
     const int row = qMax(0, outerHeight - twipsToPixels(RowOffset));
     for (QWidget* w : {static_cast<QWidget*>(m_pauseCmd), static_cast<QWidget*>(m_writesChk),
                        static_cast<QWidget*>(m_readsChk), static_cast<QWidget*>(m_displayLbl),
@@ -268,7 +286,7 @@ void CommsFRM::layoutControls() {
     m_statusList->resize(m_statusList->width(), row);
     // The window keeps its width when the user drags a side.
     const int outerWidth = twipsToPixels(OuterWidth);
-    if (frame->width() != outerWidth)
-        frame->resize(outerWidth, frame->height());
+    if (outer.width() != outerWidth)
+        frame->resize(frame->width() + outerWidth - outer.width(), frame->height());
     m_inResize = false;
 }

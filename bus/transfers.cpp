@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -158,7 +159,8 @@ void Delay(double seconds) {
         deadline.setSingleShot(true);
         deadline.setTimerType(Qt::PreciseTimer);
         QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        deadline.start(static_cast<int>(std::ceil(remaining * 1000.0)));
+        // Long waits go in steps a timer can hold; the loop above runs the rest.
+        deadline.start(static_cast<int>(std::min(std::ceil(remaining * 1000.0), 1.0e9)));
         loop.exec();
     }
 }

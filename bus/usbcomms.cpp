@@ -67,10 +67,12 @@ bool ReportVendorRequestError() {
     if (boxOpen)
         return false;
     boxOpen = true;
+    struct Reopen {
+        ~Reopen() { boxOpen = false; }
+    } reopen;
     const auto answer =
         winui::msgBox(QStringLiteral("USB Vendor Request Error, close software?"),
                       winui::MsgButtons::OKCancel, winui::MsgIcon::None, QStringLiteral("Error"));
-    boxOpen = false;
     if (answer == winui::MsgResult::OK) {
         winui::endProgram(0);
         return true;

@@ -272,6 +272,8 @@ void ZALTXT::setValue(double v) {
     try {
         const int n = m_maxNibbles;
         v = std::min(v, maxValue(n));
+        if (std::isnan(v) || std::isinf(v)) // no number, or minus infinity: nothing to show
+            throw cm::overflowError();
         switch (m_numberBase) {
         case Binary1:
             setBoxText(padLeft(convertDecToBinStr(v), 4 * n));
@@ -469,25 +471,29 @@ void ZALTXT::setMousePointer(short pointer) {
         if (pointer < 0 || (pointer > 15 && pointer != 99))
             throw invalidPropertyValue();
         m_mousePointer = pointer;
-        switch (pointer) {
-        case 1:
-            m_textBox->setCursor(Qt::ArrowCursor);
-            break;
-        case 2:
-            m_textBox->setCursor(Qt::CrossCursor);
-            break;
-        case 3:
-            m_textBox->setCursor(Qt::IBeamCursor);
-            break;
-        case 11:
-            m_textBox->setCursor(Qt::WaitCursor);
-            break;
-        default:
-            m_textBox->unsetCursor();
-            break;
-        }
+        applyMousePointer();
         notifyChanged(QStringLiteral("MousePointer"));
     });
+}
+
+void ZALTXT::applyMousePointer() {
+    switch (m_mousePointer) {
+    case 1:
+        m_textBox->setCursor(Qt::ArrowCursor);
+        break;
+    case 2:
+        m_textBox->setCursor(Qt::CrossCursor);
+        break;
+    case 3:
+        m_textBox->setCursor(Qt::IBeamCursor);
+        break;
+    case 11:
+        m_textBox->setCursor(Qt::WaitCursor);
+        break;
+    default:
+        m_textBox->unsetCursor();
+        break;
+    }
 }
 
 // Saved properties ----------------------------------------------------------------------------
@@ -503,11 +509,15 @@ void ZALTXT::readProperties(const cm::PropertyBag& bag) {
     // Straight into the fields: no filter, conversion, range check, notification or layout.
     // An entry that cannot be read keeps its default.
     static const Qt::Alignment flags[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
-    m_alignment = bag.readInteger("Alignment", 1);
-    m_textBox->setAlignment(flags[m_alignment >= 0 && m_alignment <= 2 ? m_alignment : 1] | Qt::AlignVCenter);
-    m_appearance = bag.readInteger("Appearance", 1);
+    // A number outside a property's range is as unreadable as a text that is no number.
+    auto inRange = [](qint16 v, qint16 low, qint16 high, qint16 fallback) {
+        return v >= low && v <= high ? v : fallback;
+    };
+    m_alignment = inRange(bag.readInteger("Alignment", 1), 0, 2, 1);
+    m_textBox->setAlignment(flags[m_alignment] | Qt::AlignVCenter);
+    m_appearance = inRange(bag.readInteger("Appearance", 1), 0, 1, 1);
     m_backColor = bag.readColor("BackColor", 0x80000005);
-    m_borderStyle = bag.readInteger("BorderStyle", 1);
+    m_borderStyle = inRange(bag.readInteger("BorderStyle", 1), 0, 1, 1);
     m_textBox->setFrame(m_borderStyle != 0);
     m_textBox->setEnabled(bag.readBoolean("Enabled", true));
     m_textBox->setFont(bag.readFont("Font", ambientFont()));
@@ -522,6 +532,9 @@ void ZALTXT::readProperties(const cm::PropertyBag& bag) {
     m_numberBase = bag.readByte("NumberBase", 0);
     m_textBox->setText(bag.readString("Text", QStringLiteral("Text1")));
     m_mousePointer = bag.readInteger("MousePointer", 0);
+    if (m_mousePointer < 0 || (m_mousePointer > 15 && m_mousePointer != 99))
+        m_mousePointer = 0;
+    applyMousePointer();
     m_displayIndicator = bag.readBoolean("DisplayUpdateIndicator", false);
     m_maxNibbles = std::min<quint8>(bag.readByte("MaxNibbles", 2), 16);
     m_useDecimalPoint = bag.readBoolean("UseDecimalPoint", false);

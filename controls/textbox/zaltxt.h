@@ -118,6 +118,7 @@ private:
     void setIndicatorColor(quint32 color);
     void setBoxText(const QString& text);
     void applyColors();
+    void applyMousePointer();
 
     double convertBinStrToDec(const QString& text);
     double convertOctStrToDec(const QString& text);

@@ -124,16 +124,29 @@ QFont fontFromJson(const QJsonObject& o) {
     f.setStrikeOut(o.value("Strikethrough").toBool());
     return f;
 }
+
+QJsonValue valueToJson(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::QFont:
+        return fontToJson(value.value<QFont>());
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Float:
+        // fromVariant writes the 8-bit types as one-character texts; numbers stay numbers.
+        return value.toDouble();
+    default:
+        return QJsonValue::fromVariant(value);
+    }
+}
 } // namespace
 
 QJsonObject PropertyBag::toJson() const {
     QJsonObject o;
-    for (const auto& [key, value] : m_entries) {
-        if (value.metaType().id() == QMetaType::QFont)
-            o.insert(key, fontToJson(value.value<QFont>()));
-        else
-            o.insert(key, QJsonValue::fromVariant(value));
-    }
+    for (const auto& [key, value] : m_entries)
+        o.insert(key, valueToJson(value));
     return o;
 }
 

@@ -36,9 +36,12 @@ private slots:
     void timerEmptiesAFullList_data();
     void timerEmptiesAFullList();
     void closedWindowReopensOnNextListedTransfer();
+    void closedWindowIsUnloadedAtOnce();
     void closedWhilePausedStaysClosed();
+    void hasNoMaximiseButton();
     void showingAnOpenWindowChangesNothing();
     void opensInsideItsHost();
+    void keepsItsWidthAndStretchesTheList_data();
     void keepsItsWidthAndStretchesTheList();
 };
 
@@ -152,6 +155,21 @@ void TstCommsFrm::closedWindowReopensOnNextListedTransfer() {
     QCOMPARE(SimBench::spyLines().size(), 2);
 }
 
+void TstCommsFrm::closedWindowIsUnloadedAtOnce() {
+    SimBench bench;
+    bench.useUsb();
+    CommsFRM::showSpy();
+    ReadByte(0x2E, 0x3E);
+    CommsFRM* old = CommsFRM::loaded();
+    old->close();
+    // A transfer before the event loop has run (say, one that waited on the bus while the user
+    // closed the window) already finds it gone and opens a new one.
+    ReadByte(0x2E, 0x3F);
+    QVERIFY(CommsFRM::loaded() != old);
+    QVERIFY(CommsFRM::loaded()->isVisible());
+    QCOMPARE(SimBench::spyLines(), QStringList{"USB byte read from Address 2E, ptr: 3F returned: 0"});
+}
+
 void TstCommsFrm::closedWhilePausedStaysClosed() {
     SimBench bench;
     bench.useUsb();
@@ -179,6 +197,28 @@ void TstCommsFrm::showingAnOpenWindowChangesNothing() {
     QVERIFY(!Chip().LogReads);
 }
 
+void TstCommsFrm::hasNoMaximiseButton() {
+    {
+        SimBench bench;
+        CommsFRM::showSpy();
+        const Qt::WindowFlags flags = CommsFRM::loaded()->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+    }
+    SimBench bench;
+    QMdiArea area;
+    area.show();
+    CommsFRM::setHost([&](QWidget* w) { area.addSubWindow(w)->show(); });
+    CommsFRM::showSpy();
+    QVERIFY(area.subWindowList().first()->isVisible());
+    const Qt::WindowFlags flags = area.subWindowList().first()->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    CommsFRM::setHost({});
+}
+
 void TstCommsFrm::opensInsideItsHost() {
     SimBench bench;
     QMdiArea area;
@@ -196,23 +236,42 @@ void TstCommsFrm::opensInsideItsHost() {
     CommsFRM::setHost({});
 }
 
+void TstCommsFrm::keepsItsWidthAndStretchesTheList_data() {
+    QTest::addColumn<bool>("hosted");
+    QTest::newRow("own window") << false;
+    QTest::newRow("inside the main window") << true;
+}
+
 void TstCommsFrm::keepsItsWidthAndStretchesTheList() {
+    QFETCH(bool, hosted);
     SimBench bench;
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    if (hosted)
+        CommsFRM::setHost([&](QWidget* w) { area.addSubWindow(w)->show(); });
     CommsFRM::showSpy();
+    CommsFRM::setHost({});
     CommsFRM* w = CommsFRM::loaded();
+    // The outer size is the frame's: the sub-window's, or the window system's around a window.
+    QWidget* frame = hosted ? w->parentWidget() : w;
+    const auto outer = [&] { return hosted ? frame->size() : frame->frameGeometry().size(); };
     const int width = winui::twipsToPixels(5205);
-    w->resize(500, 400);
-    QCOMPARE(w->width(), width);
+    const int offset = winui::twipsToPixels(800);
     auto* pause = control<QPushButton>("PauseCMD");
     auto* list = control<QListView>("StatusList");
-    const int row = 400 - winui::twipsToPixels(800);
-    QCOMPARE(pause->y(), row);
-    QCOMPARE(control<QCheckBox>("ReadsCHK")->y(), row);
-    QCOMPARE(list->height(), row);
-    w->resize(width, 300);
-    QCOMPARE(pause->y(), 300 - winui::twipsToPixels(800));
-    QCOMPARE(list->height(), 300 - winui::twipsToPixels(800));
-    w->resize(width, 20); // below the row's offset: nothing goes negative
+    for (int height : {400, 300}) {
+        frame->resize(500, height);
+        QCOMPARE(outer().width(), width);
+        const int row = outer().height() - offset;
+        QCOMPARE(pause->y(), row);
+        QCOMPARE(control<QCheckBox>("ReadsCHK")->y(), row);
+        QCOMPARE(control<QCheckBox>("WritesCHK")->y(), row);
+        QCOMPARE(control<QLabel>("DisplayLBL")->y(), row);
+        QCOMPARE(control<QPushButton>("ClearCMD")->y(), row);
+        QCOMPARE(list->height(), row);
+    }
+    frame->resize(width, 20); // below the row's offset: nothing goes negative
     QCOMPARE(list->height(), 0);
 }
 

@@ -296,7 +296,11 @@ void TestControlModel::bagAndFormResourceThroughJson() {
     font.setPointSizeF(8.25);
     font.setBold(true);
     bag.write("Font", font, QFont("Courier"));
-    bag.write("NumberBase", 4, 0);
+    bag.write("NumberBase", QVariant::fromValue<uchar>(4),
+              0); // bytes and integers as the controls write them
+    bag.write("MaxNibbles", QVariant::fromValue<uchar>(16), 2);
+    bag.write("MousePointer", QVariant::fromValue<short>(11), 0);
+    bag.write("RWValue", 12.5f, 0);
     bag.write("Text", "1F", "Text1");
     bag.write("DisplayUpdateIndicator", true, false);
 
@@ -313,6 +317,10 @@ void TestControlModel::bagAndFormResourceThroughJson() {
     const cm::PropertyBag* back = loaded.find("hexvaluetxt");
     QVERIFY(back);
     QVERIFY(*back == bag);
+    QCOMPARE(back->readByte("NumberBase", 0), quint8(4));
+    QCOMPARE(back->readByte("MaxNibbles", 2), quint8(16));
+    QCOMPARE(back->readInteger("MousePointer", 0), qint16(11));
+    QCOMPARE(back->readSingle("RWValue", 0), 12.5f);
     QCOMPARE(back->readFont("font", QFont()).pointSizeF(), 8.25);
     QVERIFY(back->readFont("font", QFont()).bold());
     QVERIFY(!loaded.find("DecValueTXT"));

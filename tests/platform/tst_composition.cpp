@@ -16,6 +16,7 @@ private slots:
     void options_data();
     void options();
     void simulatedBoardIsTheDefault();
+    void secondFamilyPowersUpLikeItsSibling();
     void namedBusOffersNoAdapter();
 };
 
@@ -71,6 +72,16 @@ void TstComposition::simulatedBoardIsTheDefault() {
     USBFunctions::setBackend(nullptr);
     SystemSMBusController::setFactory({});
     resetSystemSMBus();
+}
+
+void TstComposition::secondFamilyPowersUpLikeItsSibling() {
+    // The second family's maps list no defaults; the simulated chip still starts monitoring.
+    for (auto model : {evalboard::ChipModel::XFC5245, evalboard::ChipModel::XFC5246}) {
+        const auto regs = powerOnRegisters(model);
+        QCOMPARE(regs[0x40], 0x05); // Configuration 1: monitoring started
+        QCOMPARE(regs[0x38], 0xFF); // Max PWM 1 duty cycle
+        QCOMPARE(regs[0x3D], 0x00); // identification is the board's own, not seeded
+    }
 }
 
 void TstComposition::namedBusOffersNoAdapter() {

@@ -297,6 +297,12 @@ void TestZALTXT::valueSet_data() {
                                        << "6 LetVal: Overflow";
     QTest::newRow("any keeps text") << int(Any) << 2 << 12.0 << ""
                                     << "";
+    QTest::newRow("dec no number") << int(Dec) << 2 << qQNaN() << ""
+                                   << "6 LetVal: Overflow";
+    QTest::newRow("dec minus infinity") << int(Dec) << 2 << -qInf() << ""
+                                        << "6 LetVal: Overflow";
+    QTest::newRow("dec infinity clipped") << int(Dec) << 2 << qInf() << "255"
+                                          << "";
 }
 
 void TestZALTXT::valueSet() {
@@ -465,6 +471,8 @@ void TestZALTXT::indicatorProperties() {
 }
 
 void TestZALTXT::layout() {
+    cm::Control* shown = box(Dec, 2, "1", true); // loaded at the size it was created with
+    QCOMPARE(indicator(shown)->geometry(), QRect((1410 - 255) / 15, 0, 255 / 15, 300 / 15));
     cm::Control* c = box(Dec, 2, "1");
     c->setPlacement(0, 0, 795, 255);
     set(c, "DisplayUpdateIndicator", true);
@@ -543,6 +551,14 @@ void TestZALTXT::savedProperties() {
     QCOMPARE(get(back, "ToolTipText").toString(), QString("Offset"));
     QVERIFY(m_host->saveProperties(back) == bag);
 
+    // Through the window's stored form: bytes stay numbers.
+    const cm::PropertyBag stored = cm::PropertyBag::fromJson(bag.toJson());
+    cm::Control* loaded = m_host->createControl(zaltxt::ids::ProgId, "OffsetTXT3", &stored);
+    QCOMPARE(get(loaded, "NumberBase").toInt(), int(Hex));
+    QCOMPARE(get(loaded, "MaxNibbles").toInt(), 4);
+    QCOMPARE(get(loaded, "DisplayUpdateIndicator").toBool(), true);
+    QVERIFY(m_host->saveProperties(loaded) == bag);
+
     // Loading puts text in as stored; an empty bag gives the creation values.
     const cm::PropertyBag empty;
     cm::Control* plain = m_host->createControl(zaltxt::ids::ProgId, "PlainTXT", &empty);
@@ -554,11 +570,16 @@ void TestZALTXT::savedProperties() {
 void TestZALTXT::unreadableSavedProperties() {
     const cm::PropertyBag bag = cm::PropertyBag::fromJson(
         QJsonDocument::fromJson(
-            R"({"numberbase": 4, "maxnibbles": "lots", "text": "zz", "usedecimalpoint": true, "Alignment": 1e9})")
+            R"({"numberbase": 4, "maxnibbles": "lots", "text": "zz", "usedecimalpoint": true, "Alignment": 1e9,
+                "BorderStyle": 5, "MousePointer": 11})")
             .object());
     cm::Control* c = m_host->createControl(zaltxt::ids::ProgId, "LoadedTXT", &bag);
     QCOMPARE(get(c, "MaxNibbles").toInt(), 2);
     QCOMPARE(get(c, "Alignment").toInt(), 1);
+    QCOMPARE(get(c, "BorderStyle").toInt(), 1);
+    QVERIFY(textBox(c)->hasFrame());
+    QCOMPARE(get(c, "MousePointer").toInt(), 11);
+    QCOMPARE(textBox(c)->cursor().shape(), Qt::WaitCursor);
     QCOMPARE(get(c, "UseDecimalPoint").toBool(), true);
     QCOMPARE(get(c, "Text").toString(), QString("zz")); // as stored, unfiltered
 
