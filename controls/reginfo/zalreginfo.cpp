@@ -13,6 +13,7 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -193,6 +194,13 @@ void ZALRegInfo::buildDetailsFrame() {
     auto* title = new QLabel(QStringLiteral("Register Details:"), m_detailsFrame);
     title->setObjectName(QStringLiteral("RegisterDetailsTitleLbl"));
     placeTwips(title, 120, 120, 1212, 252);
+    // The value caption starts right behind the title: shrink the title's font until it fits, so
+    // that a wider font than the design's does not run the two together.
+    QFont titleFont = title->font();
+    while (titleFont.pointSizeF() > 5.0 &&
+           QFontMetrics(titleFont).horizontalAdvance(title->text()) > title->width())
+        titleFont.setPointSizeF(titleFont.pointSizeF() - 0.5);
+    title->setFont(titleFont);
     m_hexDecLbl = new QLabel(m_detailsFrame);
     m_hexDecLbl->setObjectName(QStringLiteral("HexDECLBL"));
     placeTwips(m_hexDecLbl, 1320, 120, 2775, 255);

@@ -245,6 +245,7 @@ private slots:
     void storedFormEntries();
     void arrangements_data();
     void arrangements();
+    void detailsTitleLeavesRoomForTheValueCaption();
     void listZALMControlsEmpty();
     void listZALMControlsBeyond255();
     void propertyPages();
@@ -906,6 +907,14 @@ void TestZALRegInfo::loadFromEmptyBag() {
     QCOMPARE(child<QToolButton>("LogicCHK")->isChecked(), false);
     QVERIFY(child("BitTxtframe")->isVisibleTo(m_ctl));
     QCOMPARE(child<QLabel>("AddressPointerLbl")->text(), QString("XX"));
+}
+
+void TestZALRegInfo::detailsTitleLeavesRoomForTheValueCaption() {
+    fresh();
+    auto* title = child<QLabel>("RegisterDetailsTitleLbl");
+    auto* caption = child<QLabel>("HexDECLBL");
+    QCOMPARE(title->text(), QString("Register Details:"));
+    QVERIFY(title->x() + title->fontMetrics().horizontalAdvance(title->text()) <= caption->x());
 }
 
 void TestZALRegInfo::savedProperties() {
