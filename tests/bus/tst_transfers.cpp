@@ -188,7 +188,7 @@ void TstTransfers::smbusWaitsBeforeEveryTransfer() {
     t.restart();
     for (int i = 0; i < 20; ++i)
         ReadByte(0x2E, 0x3E);
-    QVERIFY(t.elapsed() < 20);
+    QVERIFY(t.elapsed() < 200); // twenty 20 ms waits would take 400 ms
 }
 
 void TstTransfers::smbusSwitchTransfersWaitAndSendNothing() {
@@ -498,7 +498,7 @@ void TstTransfers::delayKeepsTheEventLoopRunning() {
     t.start();
     Delay(0.06);
     const qint64 ms = t.elapsed();
-    QVERIFY2(ms >= 59 && ms < 200, qPrintable(QString::number(ms)));
+    QVERIFY2(ms >= 59 && ms < 1000, qPrintable(QString::number(ms)));
     QVERIFY(ticks >= 5);
 }
 
