@@ -315,11 +315,6 @@ void FrmMain::storePlacement() {
 }
 
 void FrmMain::showChild(QWidget* child) {
-    if (child->windowFlags() & Qt::Window && child->parentWidget() == nullptr &&
-        child->property("topLevel").toBool()) {
-        child->show();
-        return;
-    }
     // A child window keeps the client size it gave itself; its frame comes around it.
     const QSize client = child->size();
     QMdiSubWindow* sub = m_mdi->addSubWindow(child);
