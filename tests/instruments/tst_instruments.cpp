@@ -217,30 +217,15 @@ void TestInstruments::sliderUserActions() {
     SliderLog log(s);
     const QRect track = s.trackRect();
     const QRect thumb = s.thumbRect();
+    // The keys the slider answers, each the action of its name.
+    static const QHash<Action, Qt::Key> keys = {
+        {Action::Right, Qt::Key_Right},   {Action::Left, Qt::Key_Left},
+        {Action::Up, Qt::Key_Up},         {Action::Down, Qt::Key_Down},
+        {Action::PageUp, Qt::Key_PageUp}, {Action::PageDown, Qt::Key_PageDown},
+        {Action::Home, Qt::Key_Home},     {Action::End, Qt::Key_End}};
     switch (action) {
-    case Action::Right:
-        QTest::keyClick(&s, Qt::Key_Right);
-        break;
-    case Action::Left:
-        QTest::keyClick(&s, Qt::Key_Left);
-        break;
-    case Action::Up:
-        QTest::keyClick(&s, Qt::Key_Up);
-        break;
-    case Action::Down:
-        QTest::keyClick(&s, Qt::Key_Down);
-        break;
-    case Action::PageUp:
-        QTest::keyClick(&s, Qt::Key_PageUp);
-        break;
-    case Action::PageDown:
-        QTest::keyClick(&s, Qt::Key_PageDown);
-        break;
-    case Action::Home:
-        QTest::keyClick(&s, Qt::Key_Home);
-        break;
-    case Action::End:
-        QTest::keyClick(&s, Qt::Key_End);
+    default:
+        QTest::keyClick(&s, keys.value(action));
         break;
     case Action::WheelUp:
         wheel(s, 120);
