@@ -84,32 +84,11 @@ Identification IdentifyModel() {
 }
 
 void setModelFlag(Model model) {
-    ChipState& c = Chip();
-    switch (model) {
-    case Model::XFC5231:
-        c.Is5231 = true;
-        break;
-    case Model::XFC5232:
-        c.Is5232 = true;
-        break;
-    case Model::XFC5243:
-        c.Is5243 = true;
-        break;
-    case Model::XFC5244:
-        c.Is5244 = true;
-        break;
-    case Model::XFC5245:
-        c.Is5245 = true;
-        break;
-    case Model::XFC5246:
-        c.Is5246 = true;
-        break;
-    }
+    Chip().setModel(model);
 }
 
 QString modelCaption(Model model) {
-    static const char* names[] = {"XFC5231", "XFC5232", "XFC5243", "XFC5244", "XFC5245", "XFC5246"};
-    return QLatin1String(names[static_cast<int>(model)]) + QStringLiteral(" Evaluation Software");
+    return modelName(model) + QStringLiteral(" Evaluation Software");
 }
 
 } // namespace chipidentify

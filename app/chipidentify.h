@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/chipmodel/chipmodel.h"
 #include "platform/winui/xfcerror.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ constexpr uint8_t ProbeRegister = 0x43;
 constexpr uint8_t Is5231Value = 0xB1;
 constexpr uint8_t Is5232Value = 0xB2;
 
-enum class Model { XFC5231, XFC5232, XFC5243, XFC5244, XFC5245, XFC5246 };
+using Model = ChipModel;
 
 // Tells the XFC5231 (0xB1) from the XFC5232 (0xB2) by writing 0xFF to register 0x43 and reading
 // it back. A failed transfer, a read cancelled in the adapter's box included, raises XfcError:
@@ -31,7 +32,7 @@ struct Identification {
 // A failed read matches nothing; a failed probe gives the XFC5232, as the chip was always taken.
 Identification IdentifyModel();
 
-// Sets the model's flag in the chip state.
+// Sets the model (and so its flag) in the chip state.
 void setModelFlag(Model model);
 // The main window's caption for the model.
 QString modelCaption(Model model);

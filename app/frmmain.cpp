@@ -1,17 +1,17 @@
 #include "app/frmmain.h"
 
 #include "app/routing.h"
-#include "app/state/hostports.h"
-#include "app/state/mainwindowlink.h"
-#include "app/state/startupstate.h"
 #include "bus/chipstate.h"
-#include "bus/commsfrm.h"
 #include "bus/transfers.h"
 #include "platform/instruments/percent.h"
 #include "platform/winui/messagebox.h"
 #include "platform/winui/programend.h"
 #include "platform/winui/settingsstore.h"
 #include "platform/winui/twips.h"
+#include "shell/hostports.h"
+#include "shell/mainwindowlink.h"
+#include "shell/startupstate.h"
+#include "spy/commsfrm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,15 +146,12 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
     link.progressBar = m_progressBar;
     link.setPanelText = [this](int panel, const QString& text) { setPanelText(panel, text); };
     link.panelText = [this](int panel) { return panelText(panel); };
-    link.setPolling = [this](bool on) {
-        if (on)
-            m_commsManager->start();
-        else
-            m_commsManager->stop();
-    };
+    link.stopPolling = [this] { m_commsManager->stop(); };
+    link.startPolling = [this] { m_commsManager->start(); };
     link.polling = [this] { return m_commsManager->isActive(); };
     link.closeChildWindows = [this] { CloseChildWindows(); };
 
+    CommsFRM::installSink();
     CommsFRM::setHost([this](QWidget* w) { showChild(w); });
     loadPlacement();
 }

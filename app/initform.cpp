@@ -58,7 +58,7 @@ void errorBox(const XfcError& e, const char* title, QWidget* parent) {
 
 } // namespace
 
-InitForm::InitForm(FrmMain* main) : QWidget(nullptr), m_main(main) {
+InitForm::InitForm(FrmMain* main) : ChipWindow(Name), m_main(main) {
     buildWindow();
     // The load: candidates first, then the wizard on its welcome panel.
     m_searchAddresses = devicesearch::searchAddresses();
@@ -69,7 +69,6 @@ InitForm::InitForm(FrmMain* main) : QWidget(nullptr), m_main(main) {
 InitForm::~InitForm() = default;
 
 void InitForm::buildWindow() {
-    setObjectName(QStringLiteral("InitForm"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setWindowTitle(QStringLiteral("XFC52XX Search Wizard"));
@@ -140,16 +139,11 @@ void InitForm::buildWindow() {
     m_back->setEnabled(false);
     m_finish->setEnabled(false);
 
-    const auto guarded = [this](void (InitForm::*handler)()) {
-        return [this, handler] { winui::guardClick(this, [&] { (this->*handler)(); }); };
-    };
-    connect(m_next, &QPushButton::clicked, this,
-            [this] { winui::guardClick(this, [&] { NavigatePanels(true); }); });
-    connect(m_back, &QPushButton::clicked, this,
-            [this] { winui::guardClick(this, [&] { NavigatePanels(false); }); });
-    connect(m_finish, &QPushButton::clicked, this, guarded(&InitForm::FinishCMD_Click));
-    connect(m_skip, &QPushButton::clicked, this, guarded(&InitForm::SkipCMD_Click));
-    connect(m_cancel, &QPushButton::clicked, this, guarded(&InitForm::CancelCMD_Click));
+    onEvent(m_next, &QPushButton::clicked, [this] { NavigatePanels(true); });
+    onEvent(m_back, &QPushButton::clicked, [this] { NavigatePanels(false); });
+    onEvent(m_finish, &QPushButton::clicked, [this] { FinishCMD_Click(); });
+    onEvent(m_skip, &QPushButton::clicked, [this] { SkipCMD_Click(); });
+    onEvent(m_cancel, &QPushButton::clicked, [this] { CancelCMD_Click(); });
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
@@ -272,9 +266,11 @@ void InitForm::StartSearch() {
                       winui::MsgIcon::None, QStringLiteral("A problem was detected"), this);
         return;
     }
+    BusScope scope(*this);
+    if (!scope)
+        return;
     showPanel(SearchingPanel);
     repaintSearching();
-    m_busy = true;
     m_cancel->setEnabled(false);
     m_back->setEnabled(false);
     m_next->setEnabled(false);
@@ -299,9 +295,6 @@ void InitForm::StartSearch() {
         m_finish->setFocus();
     else
         m_back->setFocus();
-    m_busy = false;
-    if (m_unloadWhenIdle)
-        deleteLater();
     if (error)
         std::rethrow_exception(error);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "shell/chipwindow.h"
+
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 #include <cstdint>
 
 class FrmMain;
@@ -16,13 +17,14 @@ class QPushButton;
 // The device search wizard: welcome, choice of media, searching, and the chips found. Finish
 // identifies the chosen chip and starts the main window's polling; Skip shows the main window
 // without a chip; Cancel, or closing the wizard before either, ends the program.
-class InitForm : public QWidget {
+class InitForm : public shell::ChipWindow {
     Q_OBJECT
     Q_PROPERTY(bool MainformLoaded READ MainformLoaded WRITE setMainformLoaded)
     Q_PROPERTY(int CurrentPanel READ CurrentPanel)
     Q_PROPERTY(bool Finished READ Finished)
 
 public:
+    static constexpr char Name[] = "InitForm";
     enum Panel { WelcomePanel = 1, MediumPanel = 2, SearchingPanel = 3, ResultsPanel = 4 };
 
     // Loads the window (its panels set up, the adapter's firmware loaded) in front of `main`.
@@ -73,8 +75,6 @@ private:
     QPointer<FrmMain> m_main;
     bool m_mainformLoaded = false;
     bool m_finished = false;
-    bool m_busy = false;           // a search or Finish is on the bus
-    bool m_unloadWhenIdle = false; // closed while busy: goes once the bus work is over
     int m_currentPanel = WelcomePanel;
     QList<int> m_searchAddresses;
     QList<uint8_t> m_smbusFound;

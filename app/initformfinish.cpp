@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 
 namespace {
 constexpr int DiagsButton = 6;
@@ -33,7 +34,9 @@ void InitForm::FinishCMD_Click() {
     const int row = m_results->currentRow();
     if (m_finished || row < 0 || row >= m_resultAddresses.size())
         return;
-    m_busy = true;
+    std::optional<BusScope> scope(std::in_place, *this);
+    if (!*scope)
+        return;
     // Finish waits on the bus; a second click must not identify the chip again.
     setButtonsEnabled(false);
     ChipState& chip = Chip();
@@ -56,14 +59,14 @@ void InitForm::FinishCMD_Click() {
         winui::msgBox(winui::errorText(*id.lastError), winui::MsgButtons::OK, winui::MsgIcon::None,
                       QStringLiteral("InitFrm, Finish"), this);
 
-    if (chip.Is5246 || chip.Is5245) {
+    if (chip.Is5246() || chip.Is5245()) {
         IntTempEx().SetTempNumber(2);
         ExtTemp1Ex().SetTempNumber(1);
         ExtTemp2Ex().SetTempNumber(3);
     }
     InitialiseDeviceObjects();
 
-    m_busy = false;
+    scope.reset();
     if (chip.CommsType == ChipState::CommsSMBus) {
         hide();
         unload();
@@ -120,12 +123,9 @@ void InitForm::unload() {
 }
 
 void InitForm::closeEvent(QCloseEvent* event) {
-    // Before Finish or Skip, closing the wizard takes the whole program with it.
+    // Before Finish or Skip, closing the wizard takes the whole program with it, also while the
+    // search or Finish waits on the bus (the window then goes once that is over).
     if (!m_finished)
         UnloadMainForm();
-    event->accept();
-    if (m_busy)
-        m_unloadWhenIdle = true; // the search or Finish below still uses this window
-    else
-        deleteLater();
+    ChipWindow::closeEvent(event);
 }

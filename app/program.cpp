@@ -3,13 +3,13 @@
 #include "app/frmmain.h"
 #include "app/initform.h"
 #include "app/routing.h"
-#include "app/settingsfile.h"
-#include "regaccess/readwriteform.h"
+#include "app/settingsfile/settingsfile.h"
+#include "regaccess/registration.h"
 
 void WireMainWindow(FrmMain& main) {
     installSettingsActions(main);
-    main.router().windows().registerWindow(QStringLiteral("ReadWriteForm"),
-                                           [] { return new regaccess::ReadWriteForm; });
+    shell::WindowRegistry& windows = main.router().windows().registry();
+    regaccess::registerWindows(windows);
 }
 
 StartedProgram StartProgram() {

@@ -2,19 +2,53 @@
 
 #include "app/frmabout.h"
 #include "app/frmmain.h"
-#include "app/state/startupstate.h"
 #include "bus/chipstate.h"
-#include "bus/commsfrm.h"
 #include "platform/winui/messagebox.h"
 #include "platform/winui/twips.h"
+#include "shell/startupstate.h"
+#include "spy/commsfrm.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
-void ChildWindows::registerWindow(const QString& name, Factory factory, bool topLevel) {
-    m_factories.insert(name, Entry{std::move(factory), topLevel});
+namespace {
+
+// One window for every model group.
+constexpr std::array<const char*, 5> all(const char* name) {
+    return {name, name, name, name, name};
 }
+constexpr std::array<const char*, 5> none = {nullptr, nullptr, nullptr, nullptr, nullptr};
+
+// Columns by model group: XFC5231/2, XFC5243, XFC5244, XFC5245/6, no model.
+// clang-format off
+constexpr Route Routes[] = {
+    {"mnuConfigFans", "Fan", RouteKind::Window,
+     {"FanSettingsFRM", "FanSettings43_44", "FanSettings43_44", "FanSettings46FRM", nullptr}},
+    {"mnuAFCBasic", "AFC", RouteKind::BasicAFC, {"BasicAFCFRM", "BasicAFCFRM", nullptr, "AFCForm46", nullptr}},
+    {"mnuAFCAdvanced", "AdvancedAFC", RouteKind::AdvancedAFC,
+     {"AdvancedAFCForm", "AdvancedAFCForm", nullptr, "Advanced46AFCForm", nullptr}},
+    // The first-family window would write registers the second family lacks.
+    {"mnuConfigTemps", "Temp", RouteKind::Window,
+     {"TemperatureSettingsFRM", "TemperatureSettingsFRM", "TemperatureSettingsFRM", "TemperatureSettings46FRM",
+      "TemperatureSettingsFRM"}},
+    {"mnuTHERM", "THERMTimer", RouteKind::Window, all("THERMFRM")},
+    {"mnuSwitchProgram", "Switch", RouteKind::Window,
+     {"SwitchAccessFRM", "SwitchAccessFRM", "SwitchAccessFRM", "SwitchAccess4546FRM", "SwitchAccessFRM"}},
+    {"mnuDiagnostics", "Diags", RouteKind::Window, all("DiagnosticsFRM")},
+    {"mnuRegAccess", "RegisterAccess", RouteKind::Window, all("ReadWriteForm")},
+    {"mnuVisualDisplay", "ControlPanel", RouteKind::VisualDisplay, all("FRMVisual")},
+    {"mnuLogToFile", nullptr, RouteKind::Window, all("LogToFileFRM")},
+    {"mnuCommsMonitoring", "Spy", RouteKind::Spy, none},
+    {"mnuSave", "Save", RouteKind::Save, none},
+    {"mnuRecall", "Open", RouteKind::Recall, none},
+    {"mnuEasySetup", "EasySetup", RouteKind::EasySetup, none},
+    {"mnuAbout", nullptr, RouteKind::About, none},
+    {nullptr, "Wizard", RouteKind::Wizard, none},
+};
+// clang-format on
+
+} // namespace
 
 QWidget* ChildWindows::loaded(const QString& name) const {
     const auto it = m_loaded.constFind(name);
@@ -24,10 +58,7 @@ QWidget* ChildWindows::loaded(const QString& name) const {
 QWidget* ChildWindows::load(const QString& name) {
     if (QWidget* w = loaded(name))
         return w;
-    const auto it = m_factories.constFind(name);
-    if (it == m_factories.constEnd())
-        return nullptr;
-    QWidget* w = it->factory();
+    QWidget* w = m_registry.create(name);
     if (!w)
         return nullptr;
     m_loaded.insert(name, w);
@@ -39,13 +70,6 @@ QWidget* ChildWindows::open(const QString& name) {
     QWidget* w = load(name);
     if (!w)
         return nullptr;
-    const bool topLevel = m_factories.value(name).topLevel;
-    if (topLevel) {
-        w->show();
-        w->raise();
-        w->activateWindow();
-        return w;
-    }
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     if (fresh || !sub) {
         m_main->showChild(w);
@@ -60,100 +84,71 @@ QWidget* ChildWindows::open(const QString& name) {
     return w;
 }
 
-void ChildWindows::call(const QString& name, const char* procedure) {
-    if (QWidget* w = load(name))
-        QMetaObject::invokeMethod(w, procedure, Qt::DirectConnection);
-}
-
 Router::Router(FrmMain* main) : QObject(main), m_main(main), m_windows(main) {}
 
-Router::Group Router::group() {
-    const ChipState& c = Chip();
-    if (c.Is5245 || c.Is5246)
-        return Group::SecondFamily;
-    if (c.Is5243)
-        return Group::XFC5243;
-    if (c.Is5244)
-        return Group::XFC5244;
-    if (c.Is5231 || c.Is5232)
-        return Group::XFC5231_2;
-    return Group::NoModel;
+std::span<const Route> Router::routes() {
+    return Routes;
+}
+
+const Route* Router::menuRoute(const QString& name) {
+    for (const Route& r : Routes)
+        if (r.menu && name == QLatin1String(r.menu))
+            return &r;
+    return nullptr;
+}
+
+const Route* Router::keyRoute(const QString& key) {
+    for (const Route& r : Routes)
+        if (r.key && key == QLatin1String(r.key))
+            return &r;
+    return nullptr;
 }
 
 void Router::clearStatus() {
     m_main->setPanelText(2, QString());
 }
 
-void Router::openFanSettings() {
-    QString name;
-    switch (group()) {
-    case Group::SecondFamily:
-        name = QStringLiteral("FanSettings46FRM");
-        break;
-    case Group::XFC5243:
-    case Group::XFC5244:
-        name = QStringLiteral("FanSettings43_44");
-        break;
-    case Group::XFC5231_2:
-        name = QStringLiteral("FanSettingsFRM");
-        break;
-    case Group::NoModel:
-        return;
-    }
-    // Reads fan 1's settings into the window (tab index 0).
-    if (QWidget* w = m_windows.open(name))
-        QMetaObject::invokeMethod(w, "RefreshCMD_Click", Qt::DirectConnection, Q_ARG(int, 0));
+QWidget* Router::openWindow(const char* name) {
+    if (!name)
+        return nullptr;
+    QWidget* w = m_windows.open(QLatin1String(name));
+    shell::callAfterOpening(w, shell::afterOpening(name));
+    return w;
 }
 
-void Router::basicAFC(bool fromMenu) {
-    if (fromMenu)
+void Router::basicAFC(const Route& route, Origin origin) {
+    if (origin == Origin::Menu)
         Startup().BasicAFCActive = true;
     winui::msgBox(
         QStringLiteral("The XFC52XX will now be configured in a way that will\rhelp you easily understand "
                        "basic Automatic Fan Control."),
         winui::MsgButtons::OK, winui::MsgIcon::None, QStringLiteral("Basic AFC setup"), m_main);
-    switch (group()) {
-    case Group::SecondFamily:
-        m_windows.open(QStringLiteral("AFCForm46"));
-        break;
-    case Group::XFC5243:
-    case Group::XFC5231_2:
+    const ModelGroup group = Chip().group();
+    // The first family's window reads the flag; the key sets it only right before opening it.
+    if (group == ModelGroup::FirstFamily || group == ModelGroup::XFC5243)
         Startup().BasicAFCActive = true;
-        m_windows.open(QStringLiteral("BasicAFCFRM"));
-        break;
-    case Group::XFC5244:
-    case Group::NoModel:
-        break;
-    }
+    openWindow(route.window(group));
 }
 
-void Router::advancedAFC(bool fromMenu) {
-    if (fromMenu)
+void Router::advancedAFC(const Route& route, Origin origin) {
+    if (origin == Origin::Menu)
         Startup().AdvancedAFCActive = true;
-    switch (group()) {
-    case Group::SecondFamily:
-        m_windows.open(QStringLiteral("Advanced46AFCForm"));
-        break;
-    case Group::XFC5243:
-    case Group::XFC5231_2:
+    const ModelGroup group = Chip().group();
+    if (group == ModelGroup::FirstFamily || group == ModelGroup::XFC5243)
         Startup().AdvancedAFCActive = true;
-        if (m_windows.open(QStringLiteral("AdvancedAFCForm")))
-            m_windows.call(QStringLiteral("AdvancedAFCForm"), "SlideValues");
-        break;
-    case Group::XFC5244:
-    case Group::NoModel:
-        break;
-    }
+    openWindow(route.window(group));
 }
 
-void Router::visualDisplay(bool fromMenu) {
+void Router::visualDisplay(const Route& route, Origin origin) {
     Startup().VisualDisplayRequested = true;
-    const QString name = QStringLiteral("FRMVisual");
-    if (fromMenu) {
+    const QString name = QLatin1String(route.window(Chip().group()));
+    // The menu opens the window, then calls its load; the key calls the load (loading the
+    // window hidden) before opening it.
+    if (origin == Origin::Menu) {
         m_windows.open(name);
-        m_windows.call(name, "Form_Load");
+        shell::callAfterOpening(m_windows.load(name), shell::CallsFormLoad);
     } else {
-        m_windows.call(name, "Form_Load");
+        shell::callAfterOpening(m_windows.load(name), shell::CallsFormLoad);
         m_windows.open(name);
     }
 }
@@ -183,82 +178,58 @@ void Router::wizard() {
     m_wizard->raise();
 }
 
-void Router::menuItem(const QString& name) {
-    const bool second = group() == Group::SecondFamily;
-    if (name == QLatin1String("mnuConfigFans"))
-        openFanSettings();
-    else if (name == QLatin1String("mnuAFCBasic"))
-        basicAFC(true);
-    else if (name == QLatin1String("mnuAFCAdvanced"))
-        advancedAFC(true);
-    else if (name == QLatin1String("mnuConfigTemps"))
-        // Like the Temp key: the first-family window would write registers the second family lacks.
-        m_windows.open(second ? QStringLiteral("TemperatureSettings46FRM")
-                              : QStringLiteral("TemperatureSettingsFRM"));
-    else if (name == QLatin1String("mnuTHERM"))
-        m_windows.open(QStringLiteral("THERMFRM"));
-    else if (name == QLatin1String("mnuSwitchProgram"))
-        m_windows.open(second ? QStringLiteral("SwitchAccess4546FRM") : QStringLiteral("SwitchAccessFRM"));
-    else if (name == QLatin1String("mnuDiagnostics"))
-        m_windows.open(QStringLiteral("DiagnosticsFRM"));
-    else if (name == QLatin1String("mnuRegAccess"))
-        m_windows.open(QStringLiteral("ReadWriteForm"));
-    else if (name == QLatin1String("mnuVisualDisplay"))
-        visualDisplay(true);
-    else if (name == QLatin1String("mnuCommsMonitoring"))
+void Router::run(const Route& route, Origin origin) {
+    switch (route.kind) {
+    case RouteKind::Window:
+        openWindow(route.window(Chip().group()));
+        break;
+    case RouteKind::BasicAFC:
+        basicAFC(route, origin);
+        break;
+    case RouteKind::AdvancedAFC:
+        advancedAFC(route, origin);
+        break;
+    case RouteKind::VisualDisplay:
+        visualDisplay(route, origin);
+        break;
+    case RouteKind::Spy:
         CommsFRM::showSpy();
-    else if (name == QLatin1String("mnuLogToFile"))
-        m_windows.open(QStringLiteral("LogToFileFRM"));
-    else if (name == QLatin1String("mnuSave")) {
+        break;
+    case RouteKind::Save:
         if (m_settings.save)
             m_settings.save();
-    } else if (name == QLatin1String("mnuRecall")) {
+        break;
+    case RouteKind::Recall:
         recall();
-        clearStatus();
-    } else if (name == QLatin1String("mnuEasySetup")) {
+        if (origin == Origin::Menu)
+            clearStatus();
+        break;
+    case RouteKind::EasySetup:
         if (m_settings.easySetup)
             m_settings.easySetup();
-        clearStatus();
-    } else if (name == QLatin1String("mnuAbout"))
+        if (origin == Origin::Menu)
+            clearStatus();
+        break;
+    case RouteKind::About:
         about();
+        break;
+    case RouteKind::Wizard:
+        wizard();
+        break;
+    }
+}
+
+void Router::menuItem(const QString& name) {
+    if (const Route* route = menuRoute(name))
+        run(*route, Origin::Menu);
 }
 
 void Router::toolbarButton(const QString& key) {
-    const bool second = group() == Group::SecondFamily;
     // Whatever the key does, and even if an error ends it, panel 2 is emptied afterwards.
     struct ClearAfter {
         Router* r;
         ~ClearAfter() { r->clearStatus(); }
     } clear{this};
-    if (key == QLatin1String("EasySetup")) {
-        if (m_settings.easySetup)
-            m_settings.easySetup();
-    } else if (key == QLatin1String("Open"))
-        recall();
-    else if (key == QLatin1String("Save")) {
-        if (m_settings.save)
-            m_settings.save();
-    } else if (key == QLatin1String("Diags"))
-        m_windows.open(QStringLiteral("DiagnosticsFRM"));
-    else if (key == QLatin1String("RegisterAccess"))
-        m_windows.open(QStringLiteral("ReadWriteForm"));
-    else if (key == QLatin1String("ControlPanel"))
-        visualDisplay(false);
-    else if (key == QLatin1String("AFC"))
-        basicAFC(false);
-    else if (key == QLatin1String("AdvancedAFC"))
-        advancedAFC(false);
-    else if (key == QLatin1String("Spy"))
-        CommsFRM::showSpy();
-    else if (key == QLatin1String("Fan"))
-        openFanSettings();
-    else if (key == QLatin1String("Temp"))
-        m_windows.open(second ? QStringLiteral("TemperatureSettings46FRM")
-                              : QStringLiteral("TemperatureSettingsFRM"));
-    else if (key == QLatin1String("Wizard"))
-        wizard();
-    else if (key == QLatin1String("Switch"))
-        m_windows.open(second ? QStringLiteral("SwitchAccess4546FRM") : QStringLiteral("SwitchAccessFRM"));
-    else if (key == QLatin1String("THERMTimer"))
-        m_windows.open(QStringLiteral("THERMFRM"));
+    if (const Route* route = keyRoute(key))
+        run(*route, Origin::Key);
 }

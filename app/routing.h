@@ -1,39 +1,37 @@
 #pragma once
 
+#include "platform/chipmodel/chipmodel.h"
+#include "shell/windowregistry.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
+#include <span>
 
 class FrmMain;
 class QWidget;
 
-// Opens the evaluation windows by name: a window is made by its factory the first time (its load
-// runs), then shown and brought to the front; a child window opens inside the main window.
+// Opens the evaluation windows by name: a window is made from its registration the first time
+// (its load runs), then shown and brought to the front inside the main window.
 class ChildWindows {
 public:
-    using Factory = std::function<QWidget*()>;
     explicit ChildWindows(FrmMain* main) : m_main(main) {}
 
-    // Windows that are not built yet have no factory: opening them does nothing.
-    void registerWindow(const QString& name, Factory factory, bool topLevel = false);
-    bool known(const QString& name) const { return m_factories.contains(name); }
+    shell::WindowRegistry& registry() { return m_registry; }
+    template <class T> void registerWindow() { m_registry.registerWindow<T>(); }
+
     // The loaded window of that name, or null.
     QWidget* loaded(const QString& name) const;
-    // Loads it if needed without showing it.
+    // Loads it if needed without showing it; null for a window that is not registered.
     QWidget* load(const QString& name);
     QWidget* open(const QString& name);
-    // Calls a public procedure of a loaded window (loading it first), if it has one.
-    void call(const QString& name, const char* procedure);
 
 private:
-    struct Entry {
-        Factory factory;
-        bool topLevel;
-    };
     FrmMain* m_main;
-    QHash<QString, Entry> m_factories;
+    shell::WindowRegistry m_registry;
     QHash<QString, QPointer<QWidget>> m_loaded;
 };
 
@@ -44,11 +42,43 @@ struct SettingsActions {
     std::function<void()> easySetup;
 };
 
+// Where an action was started from: some actions differ between a menu item and its toolbar key.
+enum class Origin { Menu, Key };
+
+// What a menu item or toolbar key does.
+enum class RouteKind {
+    Window,      // opens the group's window
+    BasicAFC,    // the "Basic AFC setup" box, then the group's window
+    AdvancedAFC, // the group's window, with AdvancedAFCActive set
+    VisualDisplay,
+    Spy,
+    Save,
+    Recall,
+    EasySetup,
+    About,
+    Wizard
+};
+
+struct Route {
+    const char* menu; // the menu item's name, or null
+    const char* key;  // the toolbar key, or null
+    RouteKind kind;
+    // The window by model group (indexed by ModelGroup); null: nothing for that group.
+    std::array<const char*, 5> windows;
+
+    const char* window(ModelGroup group) const { return windows[static_cast<size_t>(group)]; }
+};
+
 // Routes each menu item and toolbar button to the window that suits the chip model.
 class Router : public QObject {
     Q_OBJECT
 public:
     explicit Router(FrmMain* main);
+
+    // The routing table: one row per action, with its menu item and toolbar key.
+    static std::span<const Route> routes();
+    static const Route* menuRoute(const QString& name);
+    static const Route* keyRoute(const QString& key);
 
     ChildWindows& windows() { return m_windows; }
     SettingsActions& settings() { return m_settings; }
@@ -57,13 +87,11 @@ public:
     void toolbarButton(const QString& key);
 
 private:
-    enum class Group { SecondFamily, XFC5243, XFC5244, XFC5231_2, NoModel };
-    static Group group();
-
-    void openFanSettings();
-    void basicAFC(bool fromMenu);
-    void advancedAFC(bool fromMenu);
-    void visualDisplay(bool fromMenu);
+    void run(const Route& route, Origin origin);
+    QWidget* openWindow(const char* name);
+    void basicAFC(const Route& route, Origin origin);
+    void advancedAFC(const Route& route, Origin origin);
+    void visualDisplay(const Route& route, Origin origin);
     void recall();
     void about();
     void wizard();

@@ -2,7 +2,7 @@
 
 #include "app/frmmain.h"
 #include "app/frmsplash.h"
-#include "app/state/startupstate.h"
+#include "shell/startupstate.h"
 
 #include <QCoreApplication>
 

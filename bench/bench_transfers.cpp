@@ -2,8 +2,8 @@
 // about 400 microseconds per byte at 100 kHz): with the spy off, and with it listing into a list
 // that the once-a-second check keeps between 1000 and 2001 lines.
 #include "bus/chipstate.h"
-#include "bus/commsfrm.h"
 #include "bus/transfers.h"
+#include "spy/commsfrm.h"
 #include "tests/support/simbench.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ void keepListBounded(benchmark::State& state) {
 void run(benchmark::State& state, bool spy, bool write) {
     SimBench bench;
     bench.useUsb();
-    Chip().Is5231 = true;
+    Chip().setModel(ChipModel::XFC5231);
     if (spy) {
         CommsFRM::showSpy();
         keepListBounded(state);

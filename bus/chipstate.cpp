@@ -8,3 +8,7 @@ ChipState& Chip() {
 void resetChipState() {
     Chip() = ChipState{};
 }
+
+void ChipState::setModel(std::optional<ChipModel> model) {
+    m_model = model;
+}

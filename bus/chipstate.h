@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/chipmodel/chipmodel.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The global chip state that the bus routines and the feature classes read: the medium, the
 // device address, the model flags, the adapter's buffer and the spy switches. All zero at start.
@@ -13,12 +16,17 @@ struct ChipState {
     uint8_t DeviceAddress = 0;
     int16_t DeviceAddr = 0; // always written together with DeviceAddress
 
-    bool Is5231 = false;
-    bool Is5232 = false;
-    bool Is5243 = false;
-    bool Is5244 = false;
-    bool Is5245 = false;
-    bool Is5246 = false;
+    // The identified model. setModel is the one writer; the IsNNNN flags follow it.
+    std::optional<ChipModel> model() const { return m_model; }
+    ModelGroup group() const { return groupOf(m_model); }
+    void setModel(std::optional<ChipModel> model);
+
+    bool Is5231() const { return m_model == ChipModel::XFC5231; }
+    bool Is5232() const { return m_model == ChipModel::XFC5232; }
+    bool Is5243() const { return m_model == ChipModel::XFC5243; }
+    bool Is5244() const { return m_model == ChipModel::XFC5244; }
+    bool Is5245() const { return m_model == ChipModel::XFC5245; }
+    bool Is5246() const { return m_model == ChipModel::XFC5246; }
 
     std::array<uint8_t, 2> HeaterControl{}; // the program's copy of the microcontroller's bytes
     std::array<uint8_t, 64> USBBuffer{};    // data buffer of every adapter read request
@@ -27,11 +35,14 @@ struct ChipState {
     bool LogReads = false; // written only by the communications spy window
     bool LogWrites = false;
 
-    bool anyModel() const { return Is5231 || Is5232 || Is5243 || Is5244 || Is5245 || Is5246; }
+    bool anyModel() const { return m_model.has_value(); }
     void setDeviceAddress(uint8_t address) {
         DeviceAddress = address;
         DeviceAddr = address;
     }
+
+private:
+    std::optional<ChipModel> m_model;
 };
 
 ChipState& Chip();

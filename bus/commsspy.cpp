@@ -1,15 +1,30 @@
 #include "bus/commsspy.h"
 
-#include "bus/commsfrm.h"
-
 namespace commsspy {
 
+namespace {
+Sink*& current() {
+    static Sink* s = nullptr;
+    return s;
+}
+} // namespace
+
+void setSink(Sink* sink) {
+    current() = sink;
+}
+
+Sink* sink() {
+    return current();
+}
+
 void addLine(const QString& line) {
-    CommsFRM::ensureLoaded()->appendLine(line);
+    if (Sink* s = current())
+        s->addLine(line);
 }
 
 void selectLast() {
-    CommsFRM::ensureLoaded()->selectLastLine();
+    if (Sink* s = current())
+        s->selectLast();
 }
 
 QString hex(int value) {

@@ -4,6 +4,7 @@
 #include "bus/commsspy.h"
 #include "bus/transfers.h"
 #include "platform/usbadapter/usbfunctions.h"
+#include "platform/winui/guard.h"
 #include "platform/winui/messagebox.h"
 #include "platform/winui/programend.h"
 #include "platform/winui/programfolder.h"
@@ -21,22 +22,10 @@ void setFailed(bool* failed, bool value) {
         *failed = value;
 }
 
-// The chip's short name for the adapter's register lines, from the first model flag set.
-const char* modelTag() {
-    const ChipState& c = Chip();
-    if (c.Is5231)
-        return "31";
-    if (c.Is5232)
-        return "32";
-    if (c.Is5243)
-        return "43";
-    if (c.Is5244)
-        return "44";
-    if (c.Is5246)
-        return "46";
-    if (c.Is5245)
-        return "45";
-    return nullptr;
+// The chip's short name for the adapter's register lines; null before a model is known.
+QString chipTag() {
+    const std::optional<ChipModel> model = Chip().model();
+    return model ? modelTag(*model) : QString();
 }
 
 // Adds an adapter line (when there is one) and moves the selection to the last line.
@@ -47,13 +36,13 @@ void listAndSelect(const QString& line) {
 }
 
 QString registerLine(const char* verb, int address, int pointer, const char* what, int value) {
-    const char* tag = modelTag();
-    if (!tag)
+    const QString tag = chipTag();
+    if (tag.isNull())
         return QString();
     using commsspy::hex;
     return QLatin1String("SMBus byte ") + QLatin1String(verb) + QLatin1String(" (via USB) ") +
-           QLatin1String(verb[0] == 'r' ? "from '" : "to '") + QLatin1String(tag) + QLatin1String(" at: ") +
-           hex(address) + QLatin1String(", ptr: ") + hex(pointer) + QLatin1String(what) + hex(value);
+           QLatin1String(verb[0] == 'r' ? "from '" : "to '") + tag + QLatin1String(" at: ") + hex(address) +
+           QLatin1String(", ptr: ") + hex(pointer) + QLatin1String(what) + hex(value);
 }
 
 int clipByte(int value) {
@@ -63,13 +52,10 @@ int clipByte(int value) {
 } // namespace
 
 bool ReportVendorRequestError() {
-    static bool boxOpen = false;
-    if (boxOpen)
+    static winui::SingleFlight box;
+    winui::SingleFlight::Scope open(box);
+    if (!open)
         return false;
-    boxOpen = true;
-    struct Reopen {
-        ~Reopen() { boxOpen = false; }
-    } reopen;
     const auto answer =
         winui::msgBox(QStringLiteral("USB Vendor Request Error, close software?"),
                       winui::MsgButtons::OKCancel, winui::MsgIcon::None, QStringLiteral("Error"));

@@ -27,7 +27,7 @@ bool timerInput(int config3, int config4) {
 } // namespace
 
 void Interrupt::ReadInterrupt() {
-    if (Chip().Is5231 || Chip().Is5245)
+    if (Chip().Is5231() || Chip().Is5245())
         readFirstForm();
     else
         readSecondForm();

@@ -126,7 +126,7 @@ void PWM::SetFrequency(int code) {
 namespace {
 bool hasHighFreqMode() {
     const ChipState& chip = Chip();
-    return chip.Is5243 || chip.Is5244 || chip.Is5245 || chip.Is5246;
+    return chip.Is5243() || chip.Is5244() || chip.Is5245() || chip.Is5246();
 }
 } // namespace
 

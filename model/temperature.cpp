@@ -22,7 +22,7 @@ constexpr uint8_t HysteresisLocalRemote1 = 0x6D;
 constexpr uint8_t HysteresisRemote2 = 0x6E;
 
 bool secondFamily() {
-    return Chip().Is5245 || Chip().Is5246;
+    return Chip().Is5245() || Chip().Is5246();
 }
 } // namespace
 

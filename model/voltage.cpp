@@ -40,23 +40,26 @@ double Voltage::readLimit(int reg) {
     return validRegister(reg) ? chipio::read(addr(), static_cast<uint8_t>(reg)) * m_minVoltage : 0;
 }
 
-void Voltage::writeLimit(int reg, double volts) {
+// The codec rounds down; a value that falls short of the next count by no more than `slack` of
+// itself is a count's worth that lost its last bits, and writes that count. A value genuinely
+// between two counts (3.3 V on 0.0171 V steps: 192.98 counts) still rounds down.
+int Voltage::limitCount(double volts, double slack) {
+    const int count = VoltageToRegister(volts); // also settles 0, negatives, NaN and a zero scale
+    if (count >= 255 || !(round3(volts) > 0))
+        return count;
+    const double counts = volts / m_minVoltage;
+    return counts + counts * slack >= count + 1 ? count + 1 : count;
+}
+
+void Voltage::writeLimit(int reg, double volts, double slack) {
     if (validRegister(reg))
-        chipio::write(addr(), static_cast<uint8_t>(reg), VoltageToRegister(volts));
+        chipio::write(addr(), static_cast<uint8_t>(reg), limitCount(volts, slack));
 }
 
 double Voltage::LowLimit() {
     return readLimit(m_lowLimitPtr);
 }
 
-void Voltage::SetLowLimit(double volts) {
-    writeLimit(m_lowLimitPtr, volts);
-}
-
 double Voltage::HighLimit() {
     return readLimit(m_highLimitPtr);
-}
-
-void Voltage::SetHighLimit(double volts) {
-    writeLimit(m_highLimitPtr, volts);
 }

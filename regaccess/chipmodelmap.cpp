@@ -6,20 +6,24 @@
 namespace regaccess {
 
 std::optional<ChipModelMap> foundModelMap() {
-    const ChipState& c = Chip();
-    if (c.Is5231)
+    const std::optional<ChipModel> model = Chip().model();
+    if (!model)
+        return std::nullopt;
+    switch (*model) {
+    case ChipModel::XFC5231:
         return ChipModelMap{QStringLiteral("XFC5231"), &RegisterMap5231()};
-    if (c.Is5245)
-        return ChipModelMap{QStringLiteral("XFC5245"), &RegisterMap5245()};
-    if (c.Is5243)
-        return ChipModelMap{QStringLiteral("XFC5243"), &RegisterMap5243()};
-    // The XFC5244 has a map object of its own that holds the XFC5232 table.
-    if (c.Is5244)
-        return ChipModelMap{QStringLiteral("XFC5232"), &RegisterMap5244()};
-    if (c.Is5246)
-        return ChipModelMap{QStringLiteral("XFC5246"), &RegisterMap5246()};
-    if (c.Is5232)
+    case ChipModel::XFC5232:
         return ChipModelMap{QStringLiteral("XFC5232"), &RegisterMap5232()};
+    case ChipModel::XFC5243:
+        return ChipModelMap{QStringLiteral("XFC5243"), &RegisterMap5243()};
+    case ChipModel::XFC5244:
+        // The XFC5244 has a map object of its own that holds the XFC5232 table.
+        return ChipModelMap{QStringLiteral("XFC5232"), &RegisterMap5244()};
+    case ChipModel::XFC5245:
+        return ChipModelMap{QStringLiteral("XFC5245"), &RegisterMap5245()};
+    case ChipModel::XFC5246:
+        return ChipModelMap{QStringLiteral("XFC5246"), &RegisterMap5246()};
+    }
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/controlmodel/automation.h"
 #include "platform/controlmodel/control.h"
 #include "platform/controlmodel/dispatch.h"
+#include "shell/chipwindow.h"
 
 #include <QHashFunctions>
 #include <cmath>
@@ -30,9 +31,13 @@ std::optional<int> ControlPort::lastRead(const RegisterLocation& where) const {
     return *it;
 }
 
+bool ControlPort::busy() const {
+    return m_window && m_window->busy();
+}
+
 bool ControlPort::Flag() const {
     // Nothing is pending before the first load, nor while the window's handler is on the bus.
-    if (!m_control || !m_loaded || m_busy)
+    if (!m_control || !m_loaded || busy())
         return false;
     return cm::Dispatch(m_control).get(QStringLiteral("Flag")).toBool();
 }

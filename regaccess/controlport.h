@@ -1,11 +1,15 @@
 #pragma once
 
-#include "app/state/hostports.h"
 #include "platform/controlmodel/control.h"
+#include "shell/hostports.h"
 
 #include <QHash>
 #include <QPointer>
 #include <optional>
+
+namespace shell {
+class ChipWindow;
+}
 
 namespace regaccess {
 
@@ -25,7 +29,8 @@ size_t qHash(const RegisterLocation& r, size_t seed = 0);
 // - the last value read from each register, for a read-back that fails.
 class ControlPort : public RegisterRequestSource {
 public:
-    explicit ControlPort(cm::Control* control) : m_control(control) {}
+    ControlPort(cm::Control* control, const shell::ChipWindow* window)
+        : m_control(control), m_window(window) {}
 
     cm::Control* control() const { return m_control; }
 
@@ -33,10 +38,8 @@ public:
     void registerLoaded() { m_loaded = true; }
     bool loaded() const { return m_loaded; }
 
-    // The window's handler is on the bus (between begin and end).
-    void beginTransfer() { m_busy = true; }
-    void endTransfer() { m_busy = false; }
-    bool busy() const { return m_busy; }
+    // The window's handler is on the bus.
+    bool busy() const;
 
     // The request the control describes now.
     RegisterLocation currentLocation() const;
@@ -57,8 +60,8 @@ public:
 
 private:
     QPointer<cm::Control> m_control;
+    const shell::ChipWindow* m_window;
     bool m_loaded = false;
-    bool m_busy = false;
     QHash<RegisterLocation, int> m_lastRead;
 };
 

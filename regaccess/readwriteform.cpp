@@ -1,7 +1,5 @@
 #include "regaccess/readwriteform.h"
 
-#include "app/state/hostports.h"
-#include "app/state/startupstate.h"
 #include "model/globals.h"
 #include "platform/controlmodel/control.h"
 #include "platform/controlmodel/controlhost.h"
@@ -13,6 +11,8 @@
 #include "regaccess/registerloader.h"
 #include "regaccess/registertree.h"
 #include "regaccess/slaveanswer.h"
+#include "shell/hostports.h"
+#include "shell/startupstate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,9 +33,10 @@ constexpr char RegInfoProgId[] = "ZALReginfo05.ZALRegInfo";
 constexpr char StoredEntries[] = ":/regaccess/ReadWriteForm.json";
 } // namespace
 
-ReadWriteForm::ReadWriteForm(QWidget* parent) : QWidget(parent) {
+ReadWriteForm::ReadWriteForm(QWidget* parent) : ChipWindow(Name, parent) {
     initRegAccessResources();
-    setObjectName(QStringLiteral("ReadWriteForm"));
+    // Loaded once: closing only hides it.
+    setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("Register Access"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -46,12 +47,11 @@ ReadWriteForm::ReadWriteForm(QWidget* parent) : QWidget(parent) {
     m_tree = new RegisterTree(m_images, this);
     m_tree->setGeometry(0, twipsToPixels(3840), twipsToPixels(7335), twipsToPixels(4395));
 
-    m_port = std::make_unique<ControlPort>(m_regInfo);
+    m_port = std::make_unique<ControlPort>(m_regInfo, this);
     m_loader = std::make_unique<RegisterLoader>(
         m_regInfo, [this] { return m_tree->CategoryKeys(); }, [this] { registerLoaded(); });
-    connect(m_tree, &RegisterTree::NodeClick, this, [this](const QString& key, const QString& text) {
-        winui::guardClick(this, [&] { m_loader->NodeClick(key, text); });
-    });
+    onEvent(m_tree, &RegisterTree::NodeClick,
+            [this](const QString& key, const QString& text) { m_loader->NodeClick(key, text); });
     m_answer = new SlaveAnswer(m_port.get(), this);
     cm::connectEvent(m_regInfo, QStringLiteral("FlagSetBySlave"), this, [this](cm::EventArgs& a) {
         m_answer->answer(a.value(0).toInt(), a.value(1).toInt(), a.value(2).toInt(), a.value(3).toBool(),
@@ -92,13 +92,6 @@ void ReadWriteForm::registerLoaded() {
     m_regInfo->setEnabled(true);
 }
 
-QWidget* ReadWriteForm::frame() {
-    // Inside the main window the window's outer size is that of its sub-window.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
-}
-
 bool ReadWriteForm::event(QEvent* event) {
     // The main window puts the form in a frame of its own: that frame offers no maximise button
     // either. Set while the frame is not shown yet, since new flags hide a shown window.
@@ -109,7 +102,7 @@ bool ReadWriteForm::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void ReadWriteForm::closeEvent(QCloseEvent* event) {
+void ReadWriteForm::closeIdle(QCloseEvent* event) {
     // Closing only hides the window: the tree, the control and the service all stay.
     try {
         cm::Dispatch(m_regInfo).set(QStringLiteral("AutoRead"), false);

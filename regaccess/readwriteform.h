@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include "shell/chipwindow.h"
+
 #include <memory>
 
 namespace cm {
@@ -20,9 +21,11 @@ class SlaveAnswer;
 // tree. A click on a node loads it into the control; the main window's polling timer serves the
 // control's requests from the window's load on, and the window answers the control's bit clicks
 // at once. Loaded once, it only hides when closed.
-class ReadWriteForm : public QWidget {
+class ReadWriteForm : public shell::ChipWindow {
     Q_OBJECT
 public:
+    static constexpr char Name[] = "ReadWriteForm";
+
     static constexpr int LeftTwips = 60;
     static constexpr int TopTwips = 345;
     static constexpr int InitialWidthTwips = 7395;
@@ -42,7 +45,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void closeIdle(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -51,7 +54,6 @@ private:
     void load();
     void registerLoaded();
     void applyResizeRules();
-    QWidget* frame();
 
     cm::ControlHost* m_host = nullptr;
     cm::Control* m_regInfo = nullptr;

@@ -1,10 +1,10 @@
 #include "regaccess/registerloader.h"
 
-#include "app/state/hostports.h"
 #include "bus/chipstate.h"
 #include "platform/controlmodel/dispatch.h"
 #include "regaccess/chipmodelmap.h"
 #include "regmaps/registermap.h"
+#include "shell/hostports.h"
 
 #include <cstdint>
 

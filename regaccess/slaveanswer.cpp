@@ -1,11 +1,12 @@
 #include "regaccess/slaveanswer.h"
 
-#include "app/state/hostports.h"
 #include "bus/transfers.h"
 #include "platform/controlmodel/dispatch.h"
 #include "platform/winui/guard.h"
 #include "platform/winui/xfcerror.h"
 #include "regaccess/controlport.h"
+#include "shell/chipwindow.h"
+#include "shell/hostports.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,24 +21,21 @@ uint8_t toBusByte(int v) {
     return static_cast<uint8_t>(v);
 }
 
-// Marks the port busy for the length of one transfer, also when it raises.
-struct BusyScope {
-    ControlPort* port;
-    explicit BusyScope(ControlPort* p) : port(p) { port->beginTransfer(); }
-    ~BusyScope() { port->endTransfer(); }
-};
-
 } // namespace
 
-SlaveAnswer::SlaveAnswer(ControlPort* port, QWidget* window)
+SlaveAnswer::SlaveAnswer(ControlPort* port, shell::ChipWindow* window)
     : QObject(window), m_port(port), m_window(window) {}
 
 void SlaveAnswer::answer(int device, int pointer, int value, bool read, int type) {
-    // Nothing is sent for a control that holds no register yet, and one transfer at a time.
-    if (!m_port->loaded() || m_port->busy())
+    // Nothing is sent for a control that holds no register yet.
+    if (!m_port->loaded())
         return;
     if (type != RegisterRequestSource::D8_AP8_DA8 && type != RegisterRequestSource::D8_DA8)
         return; // a shape without a transfer here: a 16-bit value is not sent as one byte
+    // One transfer of the window at a time; the polling timer serves no request meanwhile.
+    shell::ChipWindow::BusScope scope(*m_window);
+    if (!scope)
+        return;
     try {
         if (read)
             readBack(device, pointer, type);
@@ -49,7 +47,6 @@ void SlaveAnswer::answer(int device, int pointer, int value, bool read, int type
 }
 
 void SlaveAnswer::write(int device, int pointer, int value, int type) {
-    BusyScope busy(m_port);
     bool failed = false;
     if (type == RegisterRequestSource::D8_AP8_DA8)
         WriteByte(toBusByte(device), toBusByte(pointer), toBusByte(value), &failed);
@@ -62,17 +59,14 @@ void SlaveAnswer::readBack(int device, int pointer, int type) {
     const RegisterLocation where = ControlPort::location(type, device, pointer);
     bool failed = false;
     int value = 0;
-    {
-        BusyScope busy(m_port);
-        try {
-            if (type == RegisterRequestSource::D8_AP8_DA8)
-                value = ReadByte(toBusByte(device), toBusByte(pointer), &failed);
-            else
-                value = ShortRead(toBusByte(device), &failed);
-        } catch (const XfcError& e) {
-            failed = true;
-            report(e);
-        }
+    try {
+        if (type == RegisterRequestSource::D8_AP8_DA8)
+            value = ReadByte(toBusByte(device), toBusByte(pointer), &failed);
+        else
+            value = ShortRead(toBusByte(device), &failed);
+    } catch (const XfcError& e) {
+        failed = true;
+        report(e);
     }
     QPointer<cm::Control> control = m_port->control();
     // The user may have loaded another register while the read waited: this value is not its.

@@ -4,6 +4,10 @@
 
 class XfcError;
 
+namespace shell {
+class ChipWindow;
+}
+
 namespace cm {
 class EventArgs;
 }
@@ -19,7 +23,7 @@ class ControlPort;
 class SlaveAnswer : public QObject {
     Q_OBJECT
 public:
-    SlaveAnswer(ControlPort* port, QWidget* window);
+    SlaveAnswer(ControlPort* port, shell::ChipWindow* window);
 
     // The handler of FlagSetBySlave(DeviceAddress, AddressPointer, RWValue, ExecuteRead, CommType).
     void answer(int device, int pointer, int value, bool read, int type);
@@ -30,7 +34,7 @@ private:
     void report(const XfcError& error);
 
     ControlPort* m_port;
-    QWidget* m_window;
+    shell::ChipWindow* m_window;
 };
 
 } // namespace regaccess

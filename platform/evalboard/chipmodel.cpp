@@ -5,16 +5,14 @@ namespace evalboard {
 namespace {
 struct ModelInfo {
     ChipModel model;
-    const char* name;
     uint8_t device;
     uint8_t probeMask;
 };
 // The XFC5231 and XFC5232 share their device value's family and differ in register 0x43:
 // the XFC5231 keeps bit 7 clear, the XFC5232 (and XFC5244) bit 5.
 constexpr ModelInfo models[] = {
-    {ChipModel::XFC5231, "XFC5231", 0xB1, 0x7F}, {ChipModel::XFC5232, "XFC5232", 0xB2, 0xDF},
-    {ChipModel::XFC5243, "XFC5243", 0xC3, 0xFF}, {ChipModel::XFC5244, "XFC5244", 0xC4, 0xDF},
-    {ChipModel::XFC5245, "XFC5245", 0xC5, 0xFF}, {ChipModel::XFC5246, "XFC5246", 0xC6, 0xFF},
+    {ChipModel::XFC5231, 0xB1, 0x7F}, {ChipModel::XFC5232, 0xB2, 0xDF}, {ChipModel::XFC5243, 0xC3, 0xFF},
+    {ChipModel::XFC5244, 0xC4, 0xDF}, {ChipModel::XFC5245, 0xC5, 0xFF}, {ChipModel::XFC5246, 0xC6, 0xFF},
 };
 
 const ModelInfo& info(ChipModel m) {
@@ -24,17 +22,6 @@ const ModelInfo& info(ChipModel m) {
     return models[0];
 }
 } // namespace
-
-QString modelName(ChipModel model) {
-    return QString::fromLatin1(info(model).name);
-}
-
-std::optional<ChipModel> modelFromName(const QString& name) {
-    for (const auto& i : models)
-        if (name.compare(QLatin1String(i.name), Qt::CaseInsensitive) == 0)
-            return i.model;
-    return std::nullopt;
-}
 
 uint8_t deviceValue(ChipModel model) {
     return info(model).device;

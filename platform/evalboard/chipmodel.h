@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "platform/chipmodel/chipmodel.h"
+
 #include <cstdint>
-#include <optional>
 
 namespace evalboard {
 
-enum class ChipModel { XFC5231, XFC5232, XFC5243, XFC5244, XFC5245, XFC5246 };
-
-QString modelName(ChipModel model); // "XFC5231" ...
-std::optional<ChipModel> modelFromName(const QString& name);
+// The board's chip is one of the program's chip models.
+using ::ChipModel;
+using ::modelFromName;
+using ::modelName;
 
 // What the chip answers in its identification registers.
 constexpr uint8_t ManufacturerRegister = 0x3E;

@@ -29,6 +29,35 @@ template <class F> void guardClick(QWidget* window, F&& handler) {
     }
 }
 
+// Lets one procedure run at a time where a run can wait in the event loop: a scope entered
+// while another is in force does not enter (check it with `if (!scope) return;`).
+class SingleFlight {
+public:
+    class Scope {
+    public:
+        explicit Scope(SingleFlight& flight) : m_flight(flight), m_entered(!flight.m_busy) {
+            if (m_entered)
+                m_flight.m_busy = true;
+        }
+        ~Scope() {
+            if (m_entered)
+                m_flight.m_busy = false;
+        }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        explicit operator bool() const { return m_entered; }
+
+    private:
+        SingleFlight& m_flight;
+        bool m_entered;
+    };
+
+    bool busy() const { return m_busy; }
+
+private:
+    bool m_busy = false;
+};
+
 // Guards a timer handler: it never starts again while an earlier run of itself still waits on
 // the bus, and a run of failing ticks is reported once (the next good tick re-arms the report).
 class TickGuard {
@@ -36,13 +65,13 @@ public:
     using Reporter = std::function<void(const XfcError&)>;
     explicit TickGuard(Reporter reporter = {}) : m_reporter(std::move(reporter)) {}
 
-    bool running() const { return m_running; }
+    bool running() const { return m_running.busy(); }
     bool failing() const { return m_failing; }
 
     template <class F> void run(F&& handler) {
-        if (m_running)
+        SingleFlight::Scope scope(m_running);
+        if (!scope)
             return;
-        m_running = true;
         try {
             std::forward<F>(handler)();
             m_failing = false;
@@ -51,7 +80,6 @@ public:
         } catch (const std::exception& e) {
             failed(XfcError(xfcerr::InvalidProcedureCall, QString::fromLocal8Bit(e.what())));
         }
-        m_running = false;
     }
 
 private:
@@ -64,7 +92,7 @@ private:
     }
 
     Reporter m_reporter;
-    bool m_running = false;
+    SingleFlight m_running;
     bool m_failing = false;
 };
 

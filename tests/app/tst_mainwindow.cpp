@@ -3,16 +3,17 @@
 #include "app/frmsplash.h"
 #include "app/routing.h"
 #include "app/startup.h"
-#include "app/state/hostports.h"
-#include "app/state/mainwindowlink.h"
-#include "app/state/progress.h"
-#include "app/state/startupstate.h"
 #include "bus/chipstate.h"
-#include "bus/commsfrm.h"
 #include "bus/transfers.h"
 #include "platform/instruments/percent.h"
 #include "platform/winui/settingsstore.h"
 #include "platform/winui/twips.h"
+#include "shell/hostports.h"
+#include "shell/mainwindowlink.h"
+#include "shell/progress.h"
+#include "shell/startupstate.h"
+#include "shell/windowregistry.h"
+#include "spy/commsfrm.h"
 #include "tests/support/simbench.h"
 
 #include <QAction>
@@ -72,56 +73,75 @@ public:
     }
 };
 
-// A window that records the public procedures the routing calls on it.
-class RecordingWindow : public QWidget {
-    Q_OBJECT
-public:
-    RecordingWindow(const QString& name, QStringList* log) : m_log(log) {
-        setObjectName(name);
-        log->append(QStringLiteral("load ") + name);
-    }
-    Q_INVOKABLE void RefreshCMD_Click(int index) {
-        m_log->append(QStringLiteral("RefreshCMD_Click %1").arg(index));
-    }
-    Q_INVOKABLE void SlideValues() { m_log->append(QStringLiteral("SlideValues")); }
-    Q_INVOKABLE void Form_Load() { m_log->append(QStringLiteral("Form_Load")); }
+// Where the recording windows write what the routing did to them.
+QStringList* recordLog = nullptr;
 
-private:
-    QStringList* m_log;
+// A window that records its load and the public procedures the routing calls on it.
+class RecordingBase : public QWidget,
+                      public shell::RefreshesOnOpening,
+                      public shell::SlidesValuesOnOpening,
+                      public shell::LoadsOnOpening {
+public:
+    explicit RecordingBase(const char* name) {
+        setObjectName(QLatin1String(name));
+        recordLog->append(QStringLiteral("load ") + objectName());
+    }
+    void RefreshCMD_Click(int index) override {
+        recordLog->append(QStringLiteral("RefreshCMD_Click %1").arg(index));
+    }
+    void SlideValues() override { recordLog->append(QStringLiteral("SlideValues")); }
+    void Form_Load() override { recordLog->append(QStringLiteral("Form_Load")); }
 };
 
-const QStringList WindowNames = {"FanSettingsFRM",
-                                 "FanSettings43_44",
-                                 "FanSettings46FRM",
-                                 "BasicAFCFRM",
-                                 "AFCForm46",
-                                 "AdvancedAFCForm",
-                                 "Advanced46AFCForm",
-                                 "TemperatureSettingsFRM",
-                                 "TemperatureSettings46FRM",
-                                 "THERMFRM",
-                                 "SwitchAccessFRM",
-                                 "SwitchAccess4546FRM",
-                                 "DiagnosticsFRM",
-                                 "ReadWriteForm",
-                                 "FRMVisual",
-                                 "LogToFileFRM"};
+template <size_t L> struct FixedName {
+    char text[L];
+    constexpr FixedName(const char (&name)[L]) { std::copy_n(name, L, text); }
+};
+
+template <FixedName N> class Recording : public RecordingBase {
+public:
+    static constexpr const char* Name = N.text;
+    Recording() : RecordingBase(Name) {}
+};
+
+// Registers a recording window under every name the routing opens.
+void registerRecordingWindows(ChildWindows& windows) {
+    windows.registerWindow<Recording<"FanSettingsFRM">>();
+    windows.registerWindow<Recording<"FanSettings43_44">>();
+    windows.registerWindow<Recording<"FanSettings46FRM">>();
+    windows.registerWindow<Recording<"BasicAFCFRM">>();
+    windows.registerWindow<Recording<"AFCForm46">>();
+    windows.registerWindow<Recording<"AdvancedAFCForm">>();
+    windows.registerWindow<Recording<"Advanced46AFCForm">>();
+    windows.registerWindow<Recording<"TemperatureSettingsFRM">>();
+    windows.registerWindow<Recording<"TemperatureSettings46FRM">>();
+    windows.registerWindow<Recording<"THERMFRM">>();
+    windows.registerWindow<Recording<"SwitchAccessFRM">>();
+    windows.registerWindow<Recording<"SwitchAccess4546FRM">>();
+    windows.registerWindow<Recording<"DiagnosticsFRM">>();
+    windows.registerWindow<Recording<"ReadWriteForm">>();
+    windows.registerWindow<Recording<"FRMVisual">>();
+    windows.registerWindow<Recording<"LogToFileFRM">>();
+}
+
+class ClosingVisual : public QWidget, public shell::LoadsOnOpening {
+public:
+    static constexpr char Name[] = "FRMVisual";
+    void Form_Load() override {}
+};
+
+class RefusingRegAccess : public QWidget {
+public:
+    static constexpr char Name[] = "ReadWriteForm";
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        if (parentWidget())
+            parentWidget()->hide();
+    }
+};
 
 void setGroup(const QString& group) {
-    ChipState& c = Chip();
-    c.Is5231 = c.Is5232 = c.Is5243 = c.Is5244 = c.Is5245 = c.Is5246 = false;
-    if (group == "46")
-        c.Is5246 = true;
-    else if (group == "45")
-        c.Is5245 = true;
-    else if (group == "43")
-        c.Is5243 = true;
-    else if (group == "44")
-        c.Is5244 = true;
-    else if (group == "31")
-        c.Is5231 = true;
-    else if (group == "32")
-        c.Is5232 = true;
+    setChipModel(group);
 }
 
 QString settingsValue(const char* key) {
@@ -321,9 +341,8 @@ void TstMainWindow::routing() {
     FrmMain main;
     main.show();
     QStringList log;
-    for (const QString& name : WindowNames)
-        main.router().windows().registerWindow(name,
-                                               [name, &log] { return new RecordingWindow(name, &log); });
+    recordLog = &log;
+    registerRecordingWindows(main.router().windows());
     const QString what = action.section(' ', 1);
     if (action.startsWith("menu"))
         main.findChild<QAction*>(what)->trigger();
@@ -343,9 +362,8 @@ void TstMainWindow::proceduresAfterOpening() {
     FrmMain main;
     main.show();
     QStringList log;
-    for (const QString& name : WindowNames)
-        main.router().windows().registerWindow(name,
-                                               [name, &log] { return new RecordingWindow(name, &log); });
+    recordLog = &log;
+    registerRecordingWindows(main.router().windows());
     main.findChild<QAction*>("Fan")->trigger();
     QCOMPARE(log, (QStringList{"load FanSettingsFRM", "RefreshCMD_Click 0"}));
     log.clear();
@@ -416,16 +434,8 @@ void TstMainWindow::recallClosesChildWindowsFirst() {
         windowsAtRecall = static_cast<int>(main.mdiArea()->subWindowList().size());
     };
     // One window that closes, one that refuses and only hides (as the register access window does).
-    class Refusing : public QWidget {
-    public:
-        void closeEvent(QCloseEvent* e) override {
-            e->ignore();
-            if (parentWidget())
-                parentWidget()->hide();
-        }
-    };
-    main.router().windows().registerWindow("FRMVisual", [] { return new QWidget; });
-    main.router().windows().registerWindow("ReadWriteForm", [] { return new Refusing; });
+    main.router().windows().registerWindow<ClosingVisual>();
+    main.router().windows().registerWindow<RefusingRegAccess>();
     main.findChild<QAction*>("mnuVisualDisplay")->trigger();
     main.findChild<QAction*>("mnuRegAccess")->trigger();
     QCOMPARE(main.mdiArea()->subWindowList().size(), 2);

@@ -3,7 +3,6 @@
 #include "app/frmmain.h"
 #include "app/initform.h"
 #include "app/startup.h"
-#include "app/state/startupstate.h"
 #include "bus/chipstate.h"
 #include "bus/transfers.h"
 #include "model/globals.h"
@@ -13,6 +12,7 @@
 #include "platform/winui/programfolder.h"
 #include "platform/winui/settingsstore.h"
 #include "platform/winui/twips.h"
+#include "shell/startupstate.h"
 #include "tests/support/simbench.h"
 
 #include <QAction>
@@ -102,17 +102,17 @@ QStringList overSMBus(const QStringList& usbTrace) {
 QStringList flags() {
     const ChipState& c = Chip();
     QStringList out;
-    if (c.Is5231)
+    if (c.Is5231())
         out << "5231";
-    if (c.Is5232)
+    if (c.Is5232())
         out << "5232";
-    if (c.Is5243)
+    if (c.Is5243())
         out << "5243";
-    if (c.Is5244)
+    if (c.Is5244())
         out << "5244";
-    if (c.Is5245)
+    if (c.Is5245())
         out << "5245";
-    if (c.Is5246)
+    if (c.Is5246())
         out << "5246";
     return out;
 }
@@ -853,13 +853,7 @@ void TstSearch::deviceObjects() {
     QFETCH(bool, extraVoltages);
     bench();
     m_bench->useUsb();
-    ChipState& c = Chip();
-    c.Is5231 = flag == "5231";
-    c.Is5232 = flag == "5232";
-    c.Is5243 = flag == "5243";
-    c.Is5244 = flag == "5244";
-    c.Is5245 = flag == "5245";
-    c.Is5246 = flag == "5246";
+    setChipModel(flag);
     m_bench->board().setReg(0x7C, 0x00); // bit 0 clear: the offset-64 coding
     QVERIFY(!ExtendedTempRange());
 
@@ -887,7 +881,7 @@ void TstSearch::deviceObjects() {
 void TstSearch::deviceObjectsAfterFailedRangeRead() {
     bench();
     m_bench->useSMBus();
-    Chip().Is5232 = true;
+    Chip().setModel(ChipModel::XFC5232);
     m_bench->board().faults().parse("smbus-read@2E:7C");
     InitialiseDeviceObjects();
     QVERIFY(!ExtendedTempRange());

@@ -1,12 +1,12 @@
 #include "app/boardseed.h"
 #include "app/frmmain.h"
 #include "app/routing.h"
-#include "app/settingsfile.h"
-#include "app/state/mainwindowlink.h"
-#include "app/state/progress.h"
+#include "app/settingsfile/settingsfile.h"
 #include "bus/chipstate.h"
 #include "platform/winui/programfolder.h"
 #include "regmaps/registermap.h"
+#include "shell/mainwindowlink.h"
+#include "shell/progress.h"
 #include "tests/support/simbench.h"
 
 #include <QApplication>
@@ -53,13 +53,7 @@ RegisterMap& mapOf(ChipModel model) {
 }
 
 void setModelFlag(ChipModel model) {
-    ChipState& c = Chip();
-    c.Is5231 = model == ChipModel::XFC5231;
-    c.Is5232 = model == ChipModel::XFC5232;
-    c.Is5243 = model == ChipModel::XFC5243;
-    c.Is5244 = model == ChipModel::XFC5244;
-    c.Is5245 = model == ChipModel::XFC5245;
-    c.Is5246 = model == ChipModel::XFC5246;
+    Chip().setModel(model);
 }
 
 QList<uint8_t> writableRegisters(ChipModel model) {

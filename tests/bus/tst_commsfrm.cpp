@@ -1,7 +1,7 @@
 #include "bus/chipstate.h"
-#include "bus/commsfrm.h"
 #include "bus/transfers.h"
 #include "platform/winui/twips.h"
+#include "spy/commsfrm.h"
 #include "tests/support/simbench.h"
 
 #include <QCheckBox>

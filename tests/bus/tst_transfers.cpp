@@ -1,10 +1,10 @@
 #include "bus/chipstate.h"
-#include "bus/commsfrm.h"
 #include "bus/transfers.h"
 #include "bus/usbcomms.h"
 #include "platform/usbadapter/usbfunctions.h"
 #include "platform/winui/programfolder.h"
 #include "platform/winui/xfcerror.h"
+#include "spy/commsfrm.h"
 #include "tests/support/simbench.h"
 
 #include <QElapsedTimer>
@@ -39,13 +39,7 @@ public:
 };
 
 void setModel(const QString& tag) {
-    ChipState& c = Chip();
-    c.Is5231 = tag == "31";
-    c.Is5232 = tag == "32";
-    c.Is5243 = tag == "43";
-    c.Is5244 = tag == "44";
-    c.Is5245 = tag == "45";
-    c.Is5246 = tag == "46";
+    setChipModel(tag);
 }
 } // namespace
 
@@ -103,7 +97,7 @@ void TstTransfers::registerReadLines() {
     QFETCH(QStringList, lines);
     SimBench bench;
     Chip().CommsType = static_cast<uint8_t>(medium);
-    Chip().Is5231 = true;
+    Chip().setModel(ChipModel::XFC5231);
     bench.board().setReg(pointer, value);
     CommsFRM::showSpy();
     QCOMPARE(ReadByte(0x2E, pointer), value);
@@ -124,7 +118,7 @@ void TstTransfers::registerWriteLines() {
     QFETCH(QStringList, lines);
     SimBench bench;
     Chip().CommsType = static_cast<uint8_t>(medium);
-    Chip().Is5231 = true;
+    Chip().setModel(ChipModel::XFC5231);
     CommsFRM::showSpy();
     WriteByte(0x2E, 0x40, 0x5A);
     QCOMPARE(bench.board().reg(0x40), 0x5A);
@@ -159,7 +153,7 @@ void TstTransfers::firstModelFlagNamesTheChip() {
 void TstTransfers::nothingListedWhileSwitchesOff() {
     SimBench bench;
     bench.useUsb();
-    Chip().Is5231 = true;
+    Chip().setModel(ChipModel::XFC5231);
     ReadByte(0x2E, 0x3E);
     WriteByte(0x2E, 0x40, 1);
     QVERIFY(!CommsFRM::loaded()); // never opened: nothing listed, nothing loaded
@@ -287,7 +281,7 @@ void TstTransfers::switchValueAbove255IsSentAsFF() {
 void TstTransfers::cancelledReadGivesZero() {
     SimBench bench;
     bench.useUsb();
-    Chip().Is5231 = true;
+    Chip().setModel(ChipModel::XFC5231);
     bench.board().setReg(0x25, 0x33);
     QVERIFY(bench.board().faults().parse("usb-read@2E:25#1"));
     CommsFRM::showSpy();
@@ -333,7 +327,7 @@ void TstTransfers::okInErrorBoxEndsTheProgram() {
 void TstTransfers::failedWriteIsReportedLikeARead() {
     SimBench bench;
     bench.useUsb();
-    Chip().Is5231 = true;
+    Chip().setModel(ChipModel::XFC5231);
     QVERIFY(bench.board().faults().parse("usb-write#1"));
     CommsFRM::showSpy();
     bench.messages().answer(MsgResult::Cancel);
@@ -367,7 +361,7 @@ void TstTransfers::generalCallAddressIsNeverUsed() {
     for (int medium : {0, 2}) {
         SimBench bench;
         Chip().CommsType = static_cast<uint8_t>(medium);
-        Chip().Is5231 = true;
+        Chip().setModel(ChipModel::XFC5231);
         CommsFRM::showSpy();
         bool failed = false;
         QCOMPARE(ReadByte(0, 0x3E, &failed), 0);

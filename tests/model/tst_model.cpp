@@ -121,12 +121,7 @@ class TestModel : public QObject {
         bench().useUsb();
         resetModelState();
         setUpObjects();
-        Chip().Is5231 = model == ChipModel::XFC5231;
-        Chip().Is5232 = model == ChipModel::XFC5232;
-        Chip().Is5243 = model == ChipModel::XFC5243;
-        Chip().Is5244 = model == ChipModel::XFC5244;
-        Chip().Is5245 = model == ChipModel::XFC5245;
-        Chip().Is5246 = model == ChipModel::XFC5246;
+        Chip().setModel(model);
     }
     // Selects the temperature coding through the chip, as the windows do.
     void useExtendedRange(bool extended) {
@@ -765,16 +760,54 @@ private slots:
         }
     }
 
+    // A limit read and written back writes the count it read, for every count of every input,
+    // also when the value went through single precision on the way (the gauges hold floats):
+    // exactly one read and one write per limit, and the write carries the count.
+    void voltageLimitWritesBackItsCount_data() {
+        QTest::addColumn<int>("input");
+        QTest::addColumn<bool>("single");
+        const char* names[] = {"Vcc", "Vccp", "V25", "V5", "V12"};
+        for (int input = 0; input < 5; ++input) {
+            QTest::addRow("%s double", names[input]) << input << false;
+            QTest::addRow("%s float", names[input]) << input << true;
+        }
+    }
+    void voltageLimitWritesBackItsCount() {
+        QFETCH(int, input);
+        QFETCH(bool, single);
+        Voltage* inputs[] = {&Vcc(), &Vccp(), &V25(), &V5(), &V12()};
+        Voltage& v = *inputs[input];
+        const QString low = hexByte(v.LowLimitPtr());
+        const QString high = hexByte(v.HighLimitPtr());
+        for (int count = 0; count <= 255; ++count) {
+            board().setReg(v.LowLimitPtr(), count);
+            board().setReg(v.HighLimitPtr(), count);
+            board().clearTrace();
+            if (single) {
+                v.SetLowLimit(static_cast<float>(v.LowLimit()));
+                v.SetHighLimit(static_cast<float>(v.HighLimit()));
+            } else {
+                v.SetLowLimit(v.LowLimit());
+                v.SetHighLimit(v.HighLimit());
+            }
+            const QString w = "=" + hexByte(count);
+            QCOMPARE(ops(), QStringList({"r" + low, "w" + low + w, "r" + high, "w" + high + w}));
+        }
+    }
+
     void voltageLimitCounts_data() {
         QTest::addColumn<double>("step");
         QTest::addColumn<double>("volts");
         QTest::addColumn<int>("count");
         QTest::newRow("3.3 / 0.0171") << 0.0171 << 3.3 << 192;
+        QTest::newRow("0.1 mV below count 192 / 0.0171") << 0.0171 << 3.2831 << 191;
+        QTest::newRow("11.999 / 0.0625") << 0.0625 << 11.999 << 191;
         QTest::newRow("5 / 0.0171 limited") << 0.0171 << 5.0 << 255;
         QTest::newRow("0") << 0.0171 << 0.0 << 0;
         QTest::newRow("rounds to 0.000") << 0.0171 << 0.0004 << 0;
         QTest::newRow("0.01") << 0.0171 << 0.01 << 0;
         QTest::newRow("negative") << 0.0171 << -1.0 << 0;
+        QTest::newRow("NaN") << 0.0171 << std::nan("") << 0;
         QTest::newRow("12 / 0.0625") << 0.0625 << 12.0 << 192;
         QTest::newRow("no scale") << 0.0 << 1.0 << 255;
         QTest::newRow("no scale, rounds to 0") << 0.0 << 0.0004 << 0;
@@ -789,6 +822,35 @@ private slots:
         QCOMPARE(ops(), QStringList({"w49=" + hexByte(count)}));
         if (step == 0 && count)
             QCOMPARE(Vcc().MinVoltage(), 1e-8);
+    }
+
+    // The same values in single precision: between two counts the count still rounds down.
+    void voltageLimitCountsSingle_data() { voltageLimitCounts_data(); }
+    void voltageLimitCountsSingle() {
+        QFETCH(double, step);
+        QFETCH(double, volts);
+        QFETCH(int, count);
+        Vcc().SetMinVoltage(step);
+        board().setReg(0x48, 0x77);
+        Vcc().SetLowLimit(static_cast<float>(volts));
+        QCOMPARE(ops(), QStringList({"w48=" + hexByte(count)}));
+    }
+
+    // Integers of any width still find an overload: the float one does not make them ambiguous.
+    void voltageLimitSettersTakeAnyNumber() {
+        static_assert(requires(Voltage & v) {
+            v.SetLowLimit(1);
+            v.SetLowLimit(1u);
+            v.SetLowLimit(1L);
+            v.SetLowLimit(short(1));
+            v.SetLowLimit(1.0f);
+            v.SetLowLimit(1.0);
+            v.SetHighLimit(1LL);
+            v.SetHighLimit(1.0f);
+        });
+        V12().SetHighLimit(12);
+        V12().SetLowLimit(12u);
+        QCOMPARE(ops(), QStringList({"w4D=C0", "w4C=C0"}));
     }
 
     void voltageEdgeCases() {

@@ -1,8 +1,6 @@
 #include "app/frmmain.h"
 #include "app/program.h"
 #include "app/routing.h"
-#include "app/state/hostports.h"
-#include "app/state/startupstate.h"
 #include "bus/chipstate.h"
 #include "model/globals.h"
 #include "platform/controlmodel/automation.h"
@@ -13,6 +11,8 @@
 #include "regaccess/readwriteform.h"
 #include "regaccess/registertree.h"
 #include "regmaps/registermap.h"
+#include "shell/hostports.h"
+#include "shell/startupstate.h"
 #include "tests/support/simbench.h"
 
 #include <QApplication>
@@ -43,13 +43,7 @@ const QString TestNote =
 
 // Sets the flag of one chip model ("31", "32", "43", "44", "45", "46"), or none ("").
 void setModel(const QString& model) {
-    ChipState& c = Chip();
-    c.Is5231 = model == "31";
-    c.Is5232 = model == "32";
-    c.Is5243 = model == "43";
-    c.Is5244 = model == "44";
-    c.Is5245 = model == "45";
-    c.Is5246 = model == "46";
+    setChipModel(model);
 }
 
 QStringList bitTexts(std::initializer_list<const char*> low, const QString& high = QString()) {

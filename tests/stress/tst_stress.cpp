@@ -3,13 +3,13 @@
 #include "app/frmmain.h"
 #include "app/program.h"
 #include "app/routing.h"
-#include "app/settingsfile.h"
-#include "app/state/startupstate.h"
+#include "app/settingsfile/settingsfile.h"
 #include "bus/chipstate.h"
 #include "model/globals.h"
 #include "platform/controlmodel/dispatch.h"
 #include "regaccess/readwriteform.h"
 #include "regaccess/registertree.h"
+#include "shell/startupstate.h"
 #include "tests/support/simbench.h"
 
 #include <QTemporaryDir>
@@ -59,9 +59,7 @@ void TstStress::faultyBusRun() {
     SimBench bench(ChipModel::XFC5231, 0x2E, powerOnRegisters(ChipModel::XFC5231));
     bench.board().setReadOnly(readOnlyRegisters(ChipModel::XFC5231));
     bench.useUsb();
-    Chip().Is5231 = true;
-    resetStartupState();
-    resetModelState();
+    Chip().setModel(ChipModel::XFC5231);
     InitialiseDeviceObjects();
     // The adapter's error box is answered Cancel (carry on), every other box OK.
     int vendorBoxes = 0;

@@ -1,15 +1,35 @@
 #include "tests/support/simbench.h"
 
 #include "bus/chipstate.h"
-#include "bus/commsfrm.h"
 #include "bus/transfers.h"
+#include "model/globals.h"
 #include "platform/smbus/simsmbus.h"
 #include "platform/usbadapter/simusbadapter.h"
+#include "shell/hostports.h"
+#include "shell/startupstate.h"
+#include "spy/commsfrm.h"
+
+void setChipModel(const QString& model) {
+    QString name = model;
+    if (name.size() == 2)
+        name.prepend(QLatin1String("52"));
+    if (name.size() == 4)
+        name.prepend(QLatin1String("XFC"));
+    Chip().setModel(modelFromName(name));
+}
+
+void resetProgramState() {
+    CommsFRM::unload();
+    resetChipState();
+    resetStartupState();
+    resetModelState();
+    Ports() = HostPorts{};
+}
 
 SimBench::SimBench(evalboard::ChipModel model, uint8_t address, const std::array<uint8_t, 256>& registers)
     : m_board(std::make_shared<evalboard::EvalBoard>(model, address, registers)) {
-    CommsFRM::unload();
-    resetChipState();
+    resetProgramState();
+    CommsFRM::installSink();
     resetSystemSMBus();
     auto board = m_board;
     auto bus = std::make_shared<smbus::SimSMBus>(board);
@@ -19,9 +39,8 @@ SimBench::SimBench(evalboard::ChipModel model, uint8_t address, const std::array
 }
 
 SimBench::~SimBench() {
-    CommsFRM::unload();
     CommsFRM::setHost({});
-    resetChipState();
+    resetProgramState();
     resetSystemSMBus();
     SystemSMBusController::setFactory({});
     USBFunctions::setBackend(nullptr);

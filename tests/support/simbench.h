@@ -7,6 +7,14 @@
 #include <array>
 #include <memory>
 
+// Sets the chip model in the chip state (its flags follow): "XFC5231", "5231" or "31"; an empty
+// or unknown text leaves no model.
+void setChipModel(const QString& model);
+
+// Puts every piece of program state back as at program start: the chip state, the start-up
+// state and window-activity flags, the feature objects, the windows' ports, and the spy.
+void resetProgramState();
+
 // A bench for one test: a simulated board wired to the adapter library and the PC's SMBus,
 // the chip state and the spy back at their start, and scripted message boxes. The chip's
 // register file starts as given (all zero by default); the adapter needs no firmware.

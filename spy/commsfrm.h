@@ -1,7 +1,8 @@
 #pragma once
 
+#include "shell/chipwindow.h"
+
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 
 class QListView;
@@ -14,9 +15,15 @@ class QTimer;
 // The communications spy: lists, newest at the bottom, the transfers of the bus routines, and
 // owns the switches LogReads and LogWrites that those routines consult. Closing it unloads it;
 // the next listed transfer loads it again.
-class CommsFRM : public QWidget {
+class CommsFRM : public shell::ChipWindow {
     Q_OBJECT
 public:
+    static constexpr char Name[] = "CommsFRM";
+
+    // Makes the spy the sink of the bus routines' lines (the program's start; test benches).
+    static void installSink();
+    static void removeSink();
+
     // Where a loaded spy window goes: the main window installs a host that makes it one of its
     // child windows. With no host it opens as a window of its own.
     using Host = std::function<void(QWidget* window)>;
@@ -49,7 +56,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void closeIdle(QCloseEvent* event) override;
 
 private:
     explicit CommsFRM(QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
-#include "app/state/progress.h"
+#include "shell/progress.h"
 
-#include "app/state/mainwindowlink.h"
 #include "platform/instruments/percent.h"
+#include "shell/mainwindowlink.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/state/startupstate.h"
+#include "shell/startupstate.h"
 
 StartupState& Startup() {
     static StartupState state;

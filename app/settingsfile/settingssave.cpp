@@ -1,8 +1,6 @@
-#include "app/settingssave.h"
+#include "app/settingsfile/settingssave.h"
 
 #include "app/endwatch.h"
-#include "app/state/mainwindowlink.h"
-#include "app/state/progress.h"
 #include "bus/chipstate.h"
 #include "bus/transfers.h"
 #include "bus/usbcomms.h"
@@ -10,6 +8,8 @@
 #include "platform/winui/messagebox.h"
 #include "platform/winui/xfcerror.h"
 #include "regmaps/registermap.h"
+#include "shell/mainwindowlink.h"
+#include "shell/progress.h"
 
 #include <QSaveFile>
 
@@ -143,7 +143,7 @@ void SettingsSave::writeFile(QIODevice& out, const std::optional<SettingsModel>&
     RegisterMap* map = model ? &model->map() : nullptr;
     // The XFC5231 reads a register for its record first and then for the status text; the
     // other models the other way round. Both reads are made, as the chip sees them.
-    const bool recordFirst = chip.Is5231;
+    const bool recordFirst = chip.Is5231();
     for (int a = 0x00; a <= 0x7F; ++a) {
         progress.setValue(progress.value() + 1);
         if (!map)

@@ -1,6 +1,7 @@
-#include "bus/commsfrm.h"
+#include "spy/commsfrm.h"
 
 #include "bus/chipstate.h"
+#include "bus/commsspy.h"
 #include "platform/winui/twips.h"
 
 #include <QAbstractListModel>
@@ -66,6 +67,17 @@ CommsFRM::Host& host() {
     return h;
 }
 
+// The bus routines' lines go to the spy, loading it when it is closed.
+class SpySink : public commsspy::Sink {
+public:
+    void addLine(const QString& line) override { CommsFRM::ensureLoaded()->appendLine(line); }
+    void selectLast() override { CommsFRM::ensureLoaded()->selectLastLine(); }
+};
+SpySink& spySink() {
+    static SpySink sink;
+    return sink;
+}
+
 constexpr int ClientWidth = 5085;
 constexpr int ClientHeight = 3780;
 constexpr int OuterWidth = 5205;
@@ -75,6 +87,15 @@ QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 } // namespace
+
+void CommsFRM::installSink() {
+    commsspy::setSink(&spySink());
+}
+
+void CommsFRM::removeSink() {
+    if (commsspy::sink() == &spySink())
+        commsspy::setSink(nullptr);
+}
 
 void CommsFRM::setHost(Host h) {
     host() = std::move(h);
@@ -124,10 +145,8 @@ void CommsFRM::unload() {
     }
 }
 
-CommsFRM::CommsFRM(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("CommsFRM"));
+CommsFRM::CommsFRM(QWidget* parent) : ChipWindow(Name, parent) {
     setWindowTitle(QStringLiteral("Communications"));
-    setAttribute(Qt::WA_DeleteOnClose);
     // A window of its own gets every usual button but maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -179,11 +198,11 @@ CommsFRM::CommsFRM(QWidget* parent) : QWidget(parent) {
     m_commsTimer->setInterval(1000);
 
     // A click toggles the box and then runs its handler, so read the box's new state.
-    connect(m_readsChk, &QCheckBox::clicked, this, [this] { Chip().LogReads = m_readsChk->isChecked(); });
-    connect(m_writesChk, &QCheckBox::clicked, this, [this] { Chip().LogWrites = m_writesChk->isChecked(); });
-    connect(m_clearCmd, &QPushButton::clicked, this, &CommsFRM::clearLines);
-    connect(m_pauseCmd, &QPushButton::clicked, this, &CommsFRM::pauseClicked);
-    connect(m_commsTimer, &QTimer::timeout, this, &CommsFRM::commsTimerTick);
+    onEvent(m_readsChk, &QCheckBox::clicked, [this] { Chip().LogReads = m_readsChk->isChecked(); });
+    onEvent(m_writesChk, &QCheckBox::clicked, [this] { Chip().LogWrites = m_writesChk->isChecked(); });
+    onEvent(m_clearCmd, &QPushButton::clicked, [this] { clearLines(); });
+    onEvent(m_pauseCmd, &QPushButton::clicked, [this] { pauseClicked(); });
+    onTick(m_commsTimer, [this] { commsTimerTick(); });
 }
 
 void CommsFRM::formLoad() {
@@ -252,11 +271,11 @@ void CommsFRM::commsTimerTick() {
         clearLines();
 }
 
-void CommsFRM::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
+void CommsFRM::closeIdle(QCloseEvent* event) {
+    event->accept();
     // Unloaded from now on, even before the deferred delete: the next listed transfer loads a
     // new window rather than writing into this closing one.
-    if (event->isAccepted() && instance() == this) {
+    if (instance() == this) {
         instance().clear();
         m_commsTimer->stop();
     }

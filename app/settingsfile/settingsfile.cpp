@@ -1,31 +1,25 @@
-#include "app/settingsfile.h"
+#include "app/settingsfile/settingsfile.h"
 
 #include "app/frmmain.h"
 #include "app/routing.h"
-#include "app/settingsformat.h"
-#include "app/settingsrecall.h"
-#include "app/settingssave.h"
-#include "app/state/mainwindowlink.h"
+#include "app/settingsfile/settingsformat.h"
+#include "app/settingsfile/settingsrecall.h"
+#include "app/settingsfile/settingssave.h"
+#include "platform/winui/guard.h"
 #include "platform/winui/messagebox.h"
 #include "platform/winui/programfolder.h"
+#include "shell/mainwindowlink.h"
 
 #include <QFileInfo>
 
 namespace {
 
-bool& busy() {
-    static bool running = false;
-    return running;
-}
-
 // Runs one procedure unless another is still running.
 template <class F> void exclusively(F&& procedure) {
-    if (busy())
+    static winui::SingleFlight running;
+    winui::SingleFlight::Scope scope(running);
+    if (!scope)
         return;
-    busy() = true;
-    struct Release {
-        ~Release() { busy() = false; }
-    } release;
     procedure();
 }
 

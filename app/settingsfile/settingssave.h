@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settingsformat.h"
+#include "app/settingsfile/settingsformat.h"
 
 #include <optional>
 

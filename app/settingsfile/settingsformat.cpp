@@ -1,4 +1,4 @@
-#include "app/settingsformat.h"
+#include "app/settingsfile/settingsformat.h"
 
 #include "bus/chipstate.h"
 #include "regmaps/registermap.h"
@@ -12,12 +12,12 @@ namespace {
 
 // clang-format off
 const SettingsModel Models[] = {
-    {"Vornatec XFC5231", "XFC5231_Reg()   {", "EasySetupXFC5231.dat", []() -> RegisterMap& { return RegisterMap5231(); }},
-    {"Vornatec XFC5232", "XFC5232_Reg()   {", "EasySetupXFC5232.dat", []() -> RegisterMap& { return RegisterMap5232(); }},
-    {"Vornatec XFC5246", "XFC5246_Reg()   {", "EasySetupXFC5246.dat", []() -> RegisterMap& { return RegisterMap5246(); }},
-    {"Vornatec XFC5245", "XFC5245_Reg()   {", "EasySetupXFC5245.dat", []() -> RegisterMap& { return RegisterMap5245(); }},
-    {"Vornatec XFC5244", "XFC5244_Reg()   {", "EasySetupXFC5244.dat", []() -> RegisterMap& { return RegisterMap5244(); }},
-    {"Vornatec XFC5243", "XFC5243_Reg()   {", "EasySetupXFC5243.dat", []() -> RegisterMap& { return RegisterMap5243(); }},
+    {ChipModel::XFC5231, "Vornatec XFC5231", "XFC5231_Reg()   {", "EasySetupXFC5231.dat", []() -> RegisterMap& { return RegisterMap5231(); }},
+    {ChipModel::XFC5232, "Vornatec XFC5232", "XFC5232_Reg()   {", "EasySetupXFC5232.dat", []() -> RegisterMap& { return RegisterMap5232(); }},
+    {ChipModel::XFC5246, "Vornatec XFC5246", "XFC5246_Reg()   {", "EasySetupXFC5246.dat", []() -> RegisterMap& { return RegisterMap5246(); }},
+    {ChipModel::XFC5245, "Vornatec XFC5245", "XFC5245_Reg()   {", "EasySetupXFC5245.dat", []() -> RegisterMap& { return RegisterMap5245(); }},
+    {ChipModel::XFC5244, "Vornatec XFC5244", "XFC5244_Reg()   {", "EasySetupXFC5244.dat", []() -> RegisterMap& { return RegisterMap5244(); }},
+    {ChipModel::XFC5243, "Vornatec XFC5243", "XFC5243_Reg()   {", "EasySetupXFC5243.dat", []() -> RegisterMap& { return RegisterMap5243(); }},
 };
 // clang-format on
 
@@ -75,11 +75,10 @@ bool readRecord(const QString& field, std::optional<Record>& record) {
 } // namespace
 
 std::optional<SettingsModel> currentModel() {
-    const ChipState& c = Chip();
-    const bool flags[] = {c.Is5231, c.Is5232, c.Is5246, c.Is5245, c.Is5244, c.Is5243};
-    for (int i = 0; i < 6; ++i)
-        if (flags[i])
-            return Models[i];
+    const std::optional<ChipModel> model = Chip().model();
+    for (const SettingsModel& m : Models)
+        if (model == m.model)
+            return m;
     return std::nullopt;
 }
 

@@ -1,11 +1,11 @@
-#include "app/state/mainwindowlink.h"
+#include "shell/mainwindowlink.h"
 
 MainWindowLink& MainWindow() {
     static MainWindowLink link;
     return link;
 }
 
-#include "app/state/hostports.h"
+#include "shell/hostports.h"
 
 HostPorts& Ports() {
     static HostPorts ports;

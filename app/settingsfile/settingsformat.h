@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/chipmodel/chipmodel.h"
+
 class RegisterMap;
 
 // What a settings file holds for one chip model.
 struct SettingsModel {
+    ChipModel model;
     const char* makerModel;   // header text, "Vornatec XFC5231"
     const char* blockOpening; // "XFC5231_Reg()   {"
     const char* easySetupFile;

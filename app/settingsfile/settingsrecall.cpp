@@ -1,8 +1,6 @@
-#include "app/settingsrecall.h"
+#include "app/settingsfile/settingsrecall.h"
 
 #include "app/endwatch.h"
-#include "app/state/mainwindowlink.h"
-#include "app/state/progress.h"
 #include "bus/chipstate.h"
 #include "bus/transfers.h"
 #include "bus/usbcomms.h"
@@ -10,6 +8,8 @@
 #include "platform/winui/messagebox.h"
 #include "platform/winui/xfcerror.h"
 #include "regmaps/registermap.h"
+#include "shell/mainwindowlink.h"
+#include "shell/progress.h"
 
 #include <QFile>
 
