@@ -15,7 +15,13 @@ QString errorText(const XfcError& error) {
 }
 
 void reportClickError(QWidget* window, const XfcError& error) {
-    const QString title = window ? window->window()->windowTitle() : QString();
+    // Titled by the window itself; a window inside the main window has a caption of its own.
+    QString title;
+    if (window) {
+        title = window->windowTitle();
+        if (title.isEmpty())
+            title = window->window()->windowTitle();
+    }
     msgBox(errorText(error), MsgButtons::OK, MsgIcon::None, title, window);
 }
 

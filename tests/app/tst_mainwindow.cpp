@@ -14,7 +14,7 @@
 #include "shell/startupstate.h"
 #include "shell/windowregistry.h"
 #include "spy/commsfrm.h"
-#include "tests/support/simbench.h"
+#include "tests/support/windowbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,17 +188,11 @@ private:
 
 void TstMainWindow::init() {
     m_bench = std::make_unique<SimBench>();
-    resetStartupState();
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, "XFC52XX", FrmMain::SettingsApp).clear();
+    WindowBench::clearStoredSettings();
 }
 
 void TstMainWindow::cleanup() {
-    Ports() = HostPorts{};
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        windows << w;
-    for (const auto& w : windows)
-        delete w.data();
+    WindowBench::closeAllWindows();
     m_bench.reset();
 }
 

@@ -13,7 +13,7 @@
 #include "platform/winui/settingsstore.h"
 #include "platform/winui/twips.h"
 #include "shell/startupstate.h"
-#include "tests/support/simbench.h"
+#include "tests/support/windowbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -227,21 +227,15 @@ SimBench& TstSearch::bench(ChipModel model, uint8_t address, const std::array<ui
 }
 
 void TstSearch::init() {
-    resetStartupState();
-    resetModelState();
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, "XFC52XX", FrmMain::SettingsApp).clear();
+    resetProgramState();
+    WindowBench::clearStoredSettings();
 }
 
 void TstSearch::cleanup() {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        windows << w;
-    for (const auto& w : windows)
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    WindowBench::closeAllWindows();
     winui::setProgramFolder(QString());
-    resetModelState();
     m_bench.reset();
+    resetProgramState();
 }
 
 void TstSearch::wizardOnLoad() {

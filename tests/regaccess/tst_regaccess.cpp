@@ -13,7 +13,7 @@
 #include "regmaps/registermap.h"
 #include "shell/hostports.h"
 #include "shell/startupstate.h"
-#include "tests/support/simbench.h"
+#include "tests/support/windowbench.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -68,24 +68,13 @@ class TstRegAccess : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SimBench> m_bench;
-    std::unique_ptr<FrmMain> m_main;
+    std::unique_ptr<WindowBench> m_bench;
 
-    FrmMain& main() {
-        if (!m_main) {
-            m_main = std::make_unique<FrmMain>();
-            WireMainWindow(*m_main);
-            m_main->show();
-        }
-        return *m_main;
-    }
-    ReadWriteForm* loaded() {
-        return qobject_cast<ReadWriteForm*>(main().router().windows().loaded("ReadWriteForm"));
-    }
+    FrmMain& main() { return m_bench->main(); }
+    ReadWriteForm* loaded() { return m_bench->loaded<ReadWriteForm>(); }
     // Opens the window as the menu item does; the trace starts empty afterwards.
     ReadWriteForm* open() {
-        main().router().menuItem("mnuRegAccess");
-        ReadWriteForm* w = loaded();
+        ReadWriteForm* w = m_bench->openByMenu<ReadWriteForm>("mnuRegAccess");
         if (w)
             m_bench->board().clearTrace();
         return w;
@@ -201,18 +190,13 @@ private slots:
 };
 
 void TstRegAccess::init() {
-    m_bench = std::make_unique<SimBench>();
-    m_bench->useUsb(); // no waits before transfers unless a test asks for the SMBus
-    resetStartupState();
-    resetModelState();
-    Ports() = HostPorts{};
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, "XFC52XX", FrmMain::SettingsApp).clear();
+    // On the adapter: no waits before transfers unless a test asks for the SMBus.
+    m_bench = std::make_unique<WindowBench>();
 }
 
 void TstRegAccess::cleanup() {
-    m_main.reset();
+    WindowBench::closeAllWindows();
     QVERIFY(Ports().registerAccess == nullptr); // the window took its port with it
-    Ports() = HostPorts{};
     m_bench.reset();
 }
 

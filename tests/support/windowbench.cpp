@@ -1,0 +1,72 @@
+#include "tests/support/windowbench.h"
+
+#include "app/frmmain.h"
+#include "app/program.h"
+#include "app/routing.h"
+#include "bus/chipstate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QSettings>
+#include <QTest>
+
+WindowBench::WindowBench(ChipModel model, uint8_t address, const std::array<uint8_t, 256>& registers)
+    : SimBench(model, address, registers) {
+    useUsb();
+    clearStoredSettings();
+}
+
+void WindowBench::clearStoredSettings() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("XFC52XX"),
+              QLatin1String(FrmMain::SettingsApp))
+        .clear();
+}
+
+WindowBench::~WindowBench() {
+    closeAllWindows();
+}
+
+FrmMain& WindowBench::main() {
+    if (!m_main) {
+        m_main = new FrmMain;
+        WireMainWindow(*m_main);
+        m_main->show();
+    }
+    return *m_main;
+}
+
+void WindowBench::setModel(std::optional<ChipModel> model) {
+    Chip().setModel(model);
+}
+
+void WindowBench::trigger(const QString& actionName) {
+    QAction* action = main().findChild<QAction*>(actionName);
+    if (!action)
+        QTest::qFail(qPrintable(QStringLiteral("no menu item or key ") + actionName), __FILE__, __LINE__);
+    else
+        action->trigger();
+}
+
+QWidget* WindowBench::openByMenu(const QString& menuItem, const QString& window) {
+    trigger(menuItem);
+    return loaded(window);
+}
+
+QWidget* WindowBench::openByKey(const QString& key, const QString& window) {
+    trigger(key);
+    return loaded(window);
+}
+
+QWidget* WindowBench::loaded(const QString& window) const {
+    return m_main ? m_main->router().windows().loaded(window) : nullptr;
+}
+
+void WindowBench::closeAllWindows() {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows << w;
+    for (const auto& w : windows)
+        delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
