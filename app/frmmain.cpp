@@ -3,6 +3,7 @@
 #include "app/routing.h"
 #include "bus/chipstate.h"
 #include "bus/transfers.h"
+#include "bus/usbcomms.h"
 #include "platform/instruments/percent.h"
 #include "platform/winui/messagebox.h"
 #include "platform/winui/programend.h"
@@ -349,25 +350,18 @@ void FrmMain::commsManagerTick() {
 
 void FrmMain::ServiceRegisterAccessRequest() {
     // One request at a time: a tick that finds the last one still on the bus returns at once.
-    m_registerService.run([] {
+    m_registerService.run([this] {
         RegisterRequestSource* control = Ports().registerAccess;
         if (!control || !control->Flag())
             return;
         // A snapshot of the request, so that a request changed during the transfer is not
         // answered with this one's result.
-        struct Request {
-            bool read;
-            int type;
-            float device;
-            float pointer;
-            float value;
-            bool operator==(const Request&) const = default;
-        };
         const auto snapshot = [control] {
-            return Request{control->ExecuteRead(), control->CommunicationsType(), control->DeviceAddress(),
-                           control->AddressPointer(), control->ExecuteRead() ? 0.0f : control->RWValue()};
+            return RegisterRequest{control->ExecuteRead(), control->CommunicationsType(),
+                                   control->DeviceAddress(), control->AddressPointer(),
+                                   control->ExecuteRead() ? 0.0f : control->RWValue()};
         };
-        const Request request = snapshot();
+        const RegisterRequest request = snapshot();
         if (request.type != RegisterRequestSource::D8_AP8_DA8 &&
             request.type != RegisterRequestSource::D8_DA8)
             return; // a shape the host does not serve stays pending
@@ -380,27 +374,49 @@ void FrmMain::ServiceRegisterAccessRequest() {
         const uint8_t device = byte(request.device);
         bool failed = false;
         int value = 0;
-        if (request.type == RegisterRequestSource::D8_AP8_DA8) {
-            const uint8_t pointer = byte(request.pointer);
-            if (request.read)
-                value = ReadByte(device, pointer, &failed);
-            else
-                WriteByte(device, pointer, byte(request.value), &failed);
-        } else {
-            if (request.read)
-                value = ShortRead(device, &failed);
-            else
-                ShortWrite(device, byte(request.value), &failed);
+        {
+            // The adapter's box is this service's to show, once per run of failures.
+            QuietVendorErrors quiet;
+            if (request.type == RegisterRequestSource::D8_AP8_DA8) {
+                const uint8_t pointer = byte(request.pointer);
+                if (request.read)
+                    value = ReadByte(device, pointer, &failed);
+                else
+                    WriteByte(device, pointer, byte(request.value), &failed);
+            } else {
+                if (request.read)
+                    value = ShortRead(device, &failed);
+                else
+                    ShortWrite(device, byte(request.value), &failed);
+            }
         }
         // A failed transfer is never passed off as done: the request stays for the next tick.
-        if (failed)
+        if (failed) {
+            registerRequestFailed(request);
             return;
+        }
+        m_failedRequest.reset();
         if (Ports().registerAccess != control || !control->Flag() || !(snapshot() == request))
             return;
         if (request.read)
             control->SetRWValue(static_cast<float>(value));
         control->SetFlag(false);
     });
+}
+
+void FrmMain::registerRequestFailed(const RegisterRequest& request) {
+    // The same transfer failing again is the same trouble: asked about once.
+    if (m_failedRequest == request)
+        return;
+    m_failedRequest = request;
+    if (Chip().CommsType != ChipState::CommsUSB)
+        return;
+    if (ReportVendorRequestError())
+        return; // the program ends
+    // Cancel: the control stops reading by itself, so the failing read is not asked for again
+    // and again; the request itself stays pending.
+    if (RegisterRequestSource* control = Ports().registerAccess)
+        control->StopAutomaticReading();
 }
 
 void FrmMain::ServiceVisualDisplay() {

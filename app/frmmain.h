@@ -3,6 +3,7 @@
 #include "platform/winui/guard.h"
 
 #include <QMainWindow>
+#include <optional>
 
 class QMdiArea;
 class QComboBox;
@@ -57,6 +58,16 @@ private:
     void loadPlacement();
     void storePlacement();
     void commsManagerTick();
+    // A register request of the register display control, as the service took it.
+    struct RegisterRequest {
+        bool read;
+        int type;
+        float device;
+        float pointer;
+        float value;
+        bool operator==(const RegisterRequest&) const = default;
+    };
+    void registerRequestFailed(const RegisterRequest& request);
     void updateClock();
 
     QMdiArea* m_mdi;
@@ -70,5 +81,7 @@ private:
     QTimer* m_clock;
     Router* m_router;
     winui::TickGuard m_registerService;
+    // The register request whose transfer failed last, until one succeeds.
+    std::optional<RegisterRequest> m_failedRequest;
     winui::TickGuard m_visualService;
 };

@@ -51,7 +51,27 @@ int clipByte(int value) {
 
 } // namespace
 
-bool ReportVendorRequestError() {
+namespace {
+int& quietDepth() {
+    static int depth = 0;
+    return depth;
+}
+} // namespace
+
+QuietVendorErrors::QuietVendorErrors() {
+    ++quietDepth();
+}
+
+QuietVendorErrors::~QuietVendorErrors() {
+    --quietDepth();
+}
+
+bool QuietVendorErrors::active() {
+    return quietDepth() > 0;
+}
+
+// The box itself, shown whoever asks.
+static bool askAboutVendorError() {
     static winui::SingleFlight box;
     winui::SingleFlight::Scope open(box);
     if (!open)
@@ -64,6 +84,12 @@ bool ReportVendorRequestError() {
         return true;
     }
     return false;
+}
+
+bool ReportVendorRequestError() {
+    if (QuietVendorErrors::active())
+        return false;
+    return askAboutVendorError();
 }
 
 int USBReadByte(int address, int pointer, bool* failed) {

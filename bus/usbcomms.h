@@ -23,3 +23,14 @@ QString FirmwarePath();
 // Asks the user about a failed adapter request. True when the user chose to end the program.
 // While one box is open, a further failure takes the Cancel answer without a second box.
 bool ReportVendorRequestError();
+
+// While one is in force, a failed adapter request shows no box and takes the Cancel answer: the
+// caller, which learns of the failure through `failed`, decides whether to ask the user. Nests.
+class QuietVendorErrors {
+public:
+    QuietVendorErrors();
+    ~QuietVendorErrors();
+    QuietVendorErrors(const QuietVendorErrors&) = delete;
+    QuietVendorErrors& operator=(const QuietVendorErrors&) = delete;
+    static bool active();
+};

@@ -75,4 +75,9 @@ void ControlPort::SetRWValue(float value) {
     cm::Dispatch(m_control).set(QStringLiteral("RWValue"), value);
 }
 
+void ControlPort::StopAutomaticReading() {
+    if (m_control)
+        cm::Dispatch(m_control).set(QStringLiteral("AutoRead"), false);
+}
+
 } // namespace regaccess

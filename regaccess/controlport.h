@@ -57,6 +57,7 @@ public:
     float AddressPointer() const override;
     float RWValue() const override;
     void SetRWValue(float value) override;
+    void StopAutomaticReading() override;
 
 private:
     QPointer<cm::Control> m_control;

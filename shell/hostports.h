@@ -14,6 +14,8 @@ public:
     virtual float AddressPointer() const = 0;
     virtual float RWValue() const = 0;
     virtual void SetRWValue(float value) = 0;
+    // Stops the control's automatic reading, as its Stop button does.
+    virtual void StopAutomaticReading() = 0;
 };
 
 // The visual display window as the polling timer sees it.

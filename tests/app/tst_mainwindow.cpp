@@ -52,6 +52,8 @@ public:
         if (onSetValue)
             onSetValue();
     }
+    int stops = 0;
+    void StopAutomaticReading() override { ++stops; }
 };
 
 class FakeDisplay : public VisualDisplayPort {
@@ -177,6 +179,7 @@ private slots:
     void registerRequests();
     void registerRequestFailureStaysPending();
     void registerRequestChangedDuringTransfer();
+    void registerRequestFailureRunAsksOnce();
     void registerServiceIsSingleFlight();
     void pollingTickServesBothWindows();
     void visualDisplayClearsChangeBeforeWriting();
@@ -625,6 +628,46 @@ void TstMainWindow::registerRequests() {
     QCOMPARE(m_bench->trace(), trace);
     if (read && cleared)
         QCOMPARE(control.value, type == 2 ? 0x09 : 0x59);
+}
+
+void TstMainWindow::registerRequestFailureRunAsksOnce() {
+    m_bench->useUsb();
+    m_bench->board().setReg(0x25, 0x59);
+    m_bench->messages().setDefaultAnswer(winui::MsgResult::Cancel);
+    const QString box = "USB Vendor Request Error, close software?";
+    FrmMain main;
+    FakeRequest control;
+    control.flag = true;
+    control.pointer = 0x25;
+    Ports().registerAccess = &control;
+    // Three failures of the same read: one box, and Cancel stops the control's reading.
+    QVERIFY(m_bench->board().faults().parse("usb-read@2E:25#3"));
+    for (int tick = 0; tick < 3; ++tick)
+        main.ServiceRegisterAccessRequest();
+    QCOMPARE(m_bench->messages().texts(), QStringList{box});
+    QCOMPARE(control.stops, 1);
+    QVERIFY(control.flag); // still pending
+    QCOMPARE(m_bench->trace(), QStringList(3, "usb-read 2E 25 FF fail"));
+    main.ServiceRegisterAccessRequest(); // the bus is back: the read is served
+    QVERIFY(!control.flag);
+    QCOMPARE(control.value, 0x59);
+    // A new run of failures asks again, and so does another transfer failing.
+    QVERIFY(m_bench->board().faults().parse("usb-read@2E#2"));
+    control.flag = true;
+    main.ServiceRegisterAccessRequest();
+    QCOMPARE(m_bench->messages().boxes().size(), 2);
+    control.pointer = 0x26;
+    main.ServiceRegisterAccessRequest();
+    QCOMPARE(m_bench->messages().boxes().size(), 3);
+    QCOMPARE(control.stops, 3);
+    QCOMPARE(m_bench->messages().ends(), 0);
+    // OK ends the program.
+    QVERIFY(m_bench->board().faults().parse("usb-read@2E#1"));
+    m_bench->messages().answer(winui::MsgResult::OK);
+    control.pointer = 0x27;
+    main.ServiceRegisterAccessRequest();
+    QCOMPARE(m_bench->messages().ends(), 1);
+    QCOMPARE(control.stops, 3);
 }
 
 void TstMainWindow::registerRequestFailureStaysPending() {

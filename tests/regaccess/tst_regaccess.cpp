@@ -15,8 +15,10 @@
 #include "shell/startupstate.h"
 #include "tests/support/windowbench.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -182,6 +184,7 @@ private slots:
     void failingWritesLeaveEntryUnconfirmed();
     void temperatureRangeAtLoad_data();
     void temperatureRangeAtLoad();
+    void failingAutoReadAsksOnce();
     void closingHides_data();
     void closingHides();
     void resizeRules_data();
@@ -865,6 +868,37 @@ void TstRegAccess::temperatureRangeAtLoad() {
         QCOMPARE(texts, boxes);
     else if (!boxes.isEmpty())
         QVERIFY2(texts.first().startsWith("Error:"), qPrintable(texts.first()));
+}
+
+void TstRegAccess::failingAutoReadAsksOnce() {
+    setModel("31");
+    m_bench->board().setReg(0x40, 0x21);
+    open();
+    loadAndRead("Configuration 1");
+    m_bench->messages().setDefaultAnswer(winui::MsgResult::Cancel);
+    QVERIFY(m_bench->board().faults().parse("usb-read@2E:40"));
+    set("AutoRead", true);
+    // The polling timer runs as in the program; the register fails on every read.
+    main().commsManager()->setInterval(30);
+    main().commsManager()->start();
+    QTest::qWait(300);
+    QCOMPARE(m_bench->messages().texts(), QStringList{"USB Vendor Request Error, close software?"});
+    // Cancel stopped the automatic reading, as the Stop button does.
+    QCOMPARE(get("AutoRead").toBool(), false);
+    auto* stop = loaded()->findChild<QAbstractButton*>("StopOption");
+    QVERIFY(stop && stop->isChecked() && !stop->isEnabled());
+    QVERIFY(loaded()->findChild<QAbstractButton*>("PlayOption")->isEnabled());
+    // The last read stays pending and is retried quietly: no further box.
+    QVERIFY(trace().size() >= 5);
+    QVERIFY(get("Flag").toBool());
+    // Closing the main window is honoured at once while the failures go on.
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(0, &main(), [this] { main().close(); });
+    QTRY_COMPARE_WITH_TIMEOUT(m_bench->messages().ends(), 1, 1000);
+    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY(!main().commsManager()->isActive());
+    QCOMPARE(m_bench->messages().boxes().size(), 1);
 }
 
 void TstRegAccess::closingHides_data() {
