@@ -5,6 +5,7 @@
 #include "platform/smbus/i2cdevsmbus.h"
 #include "platform/smbus/simsmbus.h"
 #include "platform/usbadapter/simusbadapter.h"
+#include "platform/winui/programend.h"
 #include "platform/winui/xfcerror.h"
 
 #include <QCommandLineParser>
@@ -67,6 +68,12 @@ std::shared_ptr<evalboard::EvalBoard> installBackends(const BackendOptions& opti
     auto board = std::make_shared<evalboard::EvalBoard>(options.simModel, options.simAddress,
                                                         powerOnRegisters(options.simModel));
     board->setReadOnly(readOnlyRegisters(options.simModel));
+    // Ending the program at once (an error box, closing the main window) skips destructors: the
+    // lines the board's trace file still buffers are written out first.
+    winui::addEndCleanup([weak = std::weak_ptr<evalboard::EvalBoard>(board)] {
+        if (const auto b = weak.lock())
+            b->flushTrace();
+    });
     auto bus = std::make_shared<smbus::SimSMBus>(board);
     SystemSMBusController::setFactory([bus] { return std::make_unique<SystemSMBusController>(bus); });
     USBFunctions::setBackend(std::make_shared<usbadapter::SimUsbAdapter>(board, true));

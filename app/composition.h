@@ -23,5 +23,6 @@ struct BackendOptions {
 bool parseBackendOptions(const QStringList& arguments, BackendOptions& options, QString& error);
 
 // Installs the adapter library and the PC's SMBus object for these options. Gives the simulated
-// board when one is used (null with --smbus). Raises XfcError when a named bus cannot be opened.
+// board when one is used (null with --smbus), its trace kept in no memory and its trace file
+// written out when the program ends at once. Raises XfcError when a named bus cannot be opened.
 std::shared_ptr<evalboard::EvalBoard> installBackends(const BackendOptions& options);

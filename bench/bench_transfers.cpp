@@ -1,6 +1,7 @@
 // Cost of the program's own work per transfer over the simulated adapter (the bus itself takes
 // about 400 microseconds per byte at 100 kHz): with the spy off, and with it listing into a list
-// that the once-a-second check keeps between 1000 and 2001 lines.
+// that the once-a-second check keeps between 1000 and 2001 lines. The simulated board keeps no
+// trace, as in the program.
 #include "bus/chipstate.h"
 #include "bus/transfers.h"
 #include "spy/commsfrm.h"
@@ -25,6 +26,8 @@ void keepListBounded(benchmark::State& state) {
 
 void run(benchmark::State& state, bool spy, bool write) {
     SimBench bench;
+    // The board as the program runs it: no trace kept in memory.
+    bench.board().setTraceInMemory(false);
     bench.useUsb();
     Chip().setModel(ChipModel::XFC5231);
     if (spy) {
@@ -44,11 +47,6 @@ void run(benchmark::State& state, bool spy, bool write) {
             QCoreApplication::processEvents();
         if (spy && (i & 63) == 0)
             keepListBounded(state);
-        if ((i & 1023) == 0) {
-            state.PauseTiming();
-            bench.board().clearTrace();
-            state.ResumeTiming();
-        }
     }
 }
 

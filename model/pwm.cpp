@@ -119,7 +119,7 @@ int PWM::Frequency() {
 void PWM::SetFrequency(int code) {
     if (const uint8_t r = reg(Frequency1)) {
         chipio::checkCode(code, 7);
-        chipio::update(address(), r, 0x07, code);
+        chipio::update(address(), r, 0x07, static_cast<uint8_t>(code));
     }
 }
 

@@ -172,15 +172,15 @@ void Temperature::SetTminCycleTime(int code) {
     chipio::checkCode(code, 7);
     switch (ch) {
     case 1:
-        chipio::update(address(), DynamicTminControl2, 0x07, code);
+        chipio::update(address(), DynamicTminControl2, 0x07, static_cast<uint8_t>(code));
         break;
     case 2:
-        chipio::update(address(), DynamicTminControl2, 0x38, code << 3);
+        chipio::update(address(), DynamicTminControl2, 0x38, static_cast<uint8_t>(code << 3));
         break;
     default:
         // Remote 2 keeps its code's bit 2 in the other register.
-        if (chipio::update(address(), DynamicTminControl2, 0xC0, (code & 3) << 6))
-            chipio::update(address(), DynamicTminControl1, 0x01, code >> 2);
+        if (chipio::update(address(), DynamicTminControl2, 0xC0, static_cast<uint8_t>((code & 3) << 6)))
+            chipio::update(address(), DynamicTminControl1, 0x01, static_cast<uint8_t>(code >> 2));
         break;
     }
 }
@@ -215,10 +215,10 @@ void Temperature::SetThyst(int degrees) {
     chipio::checkCode(degrees, 15);
     switch (ch) {
     case 1:
-        chipio::update(address(), HysteresisLocalRemote1, 0xF0, degrees << 4);
+        chipio::update(address(), HysteresisLocalRemote1, 0xF0, static_cast<uint8_t>(degrees << 4));
         break;
     case 2:
-        chipio::update(address(), HysteresisLocalRemote1, 0x0F, degrees);
+        chipio::update(address(), HysteresisLocalRemote1, 0x0F, static_cast<uint8_t>(degrees));
         break;
     default:
         // The low nibble of this register is not used: it is written as 0.
@@ -260,7 +260,7 @@ void Temperature::SetTrange_(int code) {
     // The low nibble holds the PWM output's frequency fields.
     if (const uint8_t reg = channelRegister(0x5F, 0x60, 0x61)) {
         chipio::checkCode(code, 15);
-        chipio::update(addr(), reg, 0xF0, code << 4);
+        chipio::update(addr(), reg, 0xF0, static_cast<uint8_t>(code << 4));
     }
 }
 

@@ -40,20 +40,24 @@ inline constexpr WindowName KnownWindows[] = {
     {"LogToFileFRM", NoCall},
 };
 
-constexpr const WindowName* findWindow(std::string_view name) {
-    for (const WindowName& w : KnownWindows)
+// The window's index in KnownWindows, or -1.
+constexpr int findWindow(std::string_view name) {
+    int index = 0;
+    for (const WindowName& w : KnownWindows) {
         if (w.name == name)
-            return &w;
-    return nullptr;
+            return index;
+        ++index;
+    }
+    return -1;
 }
 
 constexpr bool isKnownWindow(std::string_view name) {
-    return findWindow(name) != nullptr;
+    return findWindow(name) >= 0;
 }
 
 constexpr unsigned afterOpening(std::string_view name) {
-    const WindowName* w = findWindow(name);
-    return w ? w->afterOpening : NoCall;
+    const int index = findWindow(name);
+    return index >= 0 ? KnownWindows[index].afterOpening : NoCall;
 }
 
 } // namespace shell

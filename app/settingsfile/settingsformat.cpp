@@ -37,6 +37,31 @@ bool isHeader(const QString& line) {
     return false;
 }
 
+bool isRecordWord(const QString& word) {
+    return word == QLatin1String("SHORT") || word == QLatin1String("uC___") || word == QLatin1String("BYTE_");
+}
+
+// The file's lines (CR LF, a lone CR or a lone LF end one); a last line without its end counts.
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            lines.append(text.mid(start, i - start));
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        } else if (c == QLatin1Char('\n')) {
+            lines.append(text.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
 QString withoutCommas(QString text) {
     return text.remove(QLatin1Char(','));
 }
@@ -126,10 +151,8 @@ int ParsedFile::recordCount() const {
 
 QList<QStringList> linesOfFields(const QByteArray& content) {
     QList<QStringList> lines;
-    const QString text = QString::fromLatin1(content);
-    qsizetype start = 0;
-    const auto addLine = [&](qsizetype end) {
-        QStringList fields = text.mid(start, end - start).split(QLatin1Char(','));
+    for (const QString& line : splitLines(QString::fromLatin1(content))) {
+        QStringList fields = line.split(QLatin1Char(','));
         for (QString& f : fields) {
             qsizetype lead = 0;
             while (lead < f.size() && f[lead] == QLatin1Char(' '))
@@ -137,25 +160,44 @@ QList<QStringList> linesOfFields(const QByteArray& content) {
             f.remove(0, lead);
         }
         lines.append(fields);
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r')) {
-            addLine(i);
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        } else if (c == QLatin1Char('\n')) {
-            addLine(i);
-            start = i + 1;
-        }
     }
-    if (start < text.size())
-        addLine(text.size());
     return lines;
 }
 
+bool isWhole(const QByteArray& content) {
+    if (content.isEmpty())
+        return false;
+    const char last = content.back();
+    if (last != '\r' && last != '\n')
+        return false; // the last line lacks its end
+    // A file whose lines end in CR LF and that stops on a CR lost the LF of its last line.
+    const qsizetype firstEnd = content.indexOf('\r');
+    if (last == '\r' && firstEnd >= 0 && firstEnd + 1 < content.size() && content[firstEnd + 1] == '\n')
+        return false;
+
+    // The save ends every file with its block: an opening line (an empty line when no model was
+    // found), the entries and the closing line. Blank lines after the closing line are harmless.
+    int open = 0;
+    bool closed = false;
+    for (const QString& line : splitLines(QString::fromLatin1(content))) {
+        const QString text = line.trimmed();
+        if (text.isEmpty())
+            continue;
+        closed = false;
+        if (text == QLatin1String("}")) {
+            if (open > 0)
+                --open;
+            closed = true;
+        } else if (text.endsWith(QLatin1Char('{')) && !isRecordWord(text.section(QLatin1Char(' '), 0, 0))) {
+            ++open;
+        }
+    }
+    return closed && open == 0;
+}
+
 std::optional<ParsedFile> parse(const QByteArray& content, const std::optional<SettingsModel>& model) {
+    if (!isWhole(content))
+        return std::nullopt;
     const QList<QStringList> lines = linesOfFields(content);
     if (lines.isEmpty())
         return std::nullopt;
@@ -177,12 +219,14 @@ std::optional<ParsedFile> parse(const QByteArray& content, const std::optional<S
 }
 
 std::optional<uint8_t> hexByte(const QString& word) {
-    if (word.isEmpty() || !isHexDigit(word.front()))
+    if (word.isEmpty())
         return std::nullopt;
     int value = 0;
     for (QChar c : word) {
+        // "0x15", "1Z" or "+5" is no number of this file: taking its leading digits would send
+        // a value the file does not hold.
         if (!isHexDigit(c))
-            break;
+            return std::nullopt;
         value = value * 16 + QString(c).toInt(nullptr, 16);
         if (value > 0xFF)
             return std::nullopt;

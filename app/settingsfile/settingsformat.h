@@ -57,12 +57,17 @@ struct ParsedFile {
 // (a comma ends one); leading spaces of a field are dropped.
 QList<QStringList> linesOfFields(const QByteArray& content);
 
-// Reads and checks a whole file. Nothing when it is refused: the header does not name the model
-// (when one is set), a record lacks a word, a number word does not begin with a hexadecimal digit
-// or is above FF, or the file holds no record at all.
+// Whether the file is whole: it ends with the closing line of its block and that line's end,
+// and every block it opens is closed. A file cut anywhere (inside a record, between two lines,
+// between the CR and the LF of its last line) is not.
+bool isWhole(const QByteArray& content);
+
+// Reads and checks a whole file. Nothing when it is refused: it is not whole, the header does
+// not name the model (when one is set), a record lacks a word, a number word holds anything but
+// hexadecimal digits or is above FF, or the file holds no record at all.
 std::optional<ParsedFile> parse(const QByteArray& content, const std::optional<SettingsModel>& model);
 
-// A number word: its leading hexadecimal digits; nothing when it has none or they exceed FF.
+// A number word: hexadecimal digits only, upper or lower case, at most FF; nothing otherwise.
 std::optional<uint8_t> hexByte(const QString& word);
 
 } // namespace settingsformat

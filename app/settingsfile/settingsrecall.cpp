@@ -13,6 +13,11 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace settingsformat;
 
 namespace {
@@ -34,6 +39,104 @@ bool isSwitch(uint8_t address) {
 
 const QString BoardText = QStringLiteral("Reading from file, Evaluation Board Configuration");
 
+// A settings file is about 6 KB; anything much larger is not one, and is not read whole.
+constexpr qint64 MaxFileSize = 1024 * 1024;
+
+QString problem(const char* what, const QString& path, const QString& reason) {
+    return QLatin1String(what) + QLatin1Char('\r') + path + QLatin1Char('\r') + reason;
+}
+
+QString cannotOpen(const QString& path, const QString& reason) {
+    return problem("Cannot open the file:", path, reason);
+}
+
+// Why a file of this type is no settings file; empty for a regular file.
+QString typeProblem(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("It is a folder.");
+    if (!S_ISREG(mode))
+        return QStringLiteral("It is not a regular file.");
+    return QString();
+}
+
+const QString TooLarge = QStringLiteral("It is larger than 1 MiB.");
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The bytes of a settings file, or nothing with the text that tells the user why. Only a regular
+// file of at most MaxFileSize bytes is read: its type is known before it is opened, so a pipe
+// never blocks the program and a device never fills its memory.
+std::optional<QByteArray> readSettingsFile(const QString& path, QString& why) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        why = cannotOpen(path, qt_error_string(errno));
+        return std::nullopt;
+    }
+    QString reason = typeProblem(info.st_mode);
+    if (reason.isEmpty() && info.st_size > MaxFileSize)
+        reason = TooLarge;
+    if (!reason.isEmpty()) {
+        why = cannotOpen(path, reason);
+        return std::nullopt;
+    }
+    // Without blocking: should the path have become a pipe since, the open does not wait for a writer.
+    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        why = cannotOpen(path, qt_error_string(errno));
+        return std::nullopt;
+    }
+    if (::fstat(fd.get(), &info) != 0) {
+        why = cannotOpen(path, qt_error_string(errno));
+        return std::nullopt;
+    }
+    reason = typeProblem(info.st_mode);
+    if (!reason.isEmpty()) {
+        why = cannotOpen(path, reason);
+        return std::nullopt;
+    }
+    // One byte more than allowed tells a file that has grown since from one that fits.
+    QByteArray content(MaxFileSize + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < content.size()) {
+        const ssize_t n = ::read(fd.get(), content.data() + got, static_cast<size_t>(content.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            why = problem("Cannot read the file:", path, qt_error_string(errno));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > MaxFileSize) {
+        why = cannotOpen(path, TooLarge);
+        return std::nullopt;
+    }
+    content.truncate(got);
+    return content;
+}
+
+void refuse(const QString& text, QWidget* parent) {
+    winui::msgBox(text, winui::MsgButtons::OK, winui::MsgIcon::Critical,
+                  QStringLiteral("Cannot recall from file"), parent);
+    setPanel1(QString());
+}
+
 } // namespace
 
 void SettingsRecall::run(QString path) {
@@ -54,21 +157,17 @@ void SettingsRecall::run(QString path) {
         path = *chosen;
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setPanel1(QString());
+    QString why;
+    const std::optional<QByteArray> content = readSettingsFile(path, why);
+    if (!content) {
+        refuse(why, m_parent);
         return;
     }
-    const QByteArray content = file.readAll();
-    file.close();
 
     const std::optional<SettingsModel> model = currentModel();
-    const std::optional<ParsedFile> parsed = parse(content, model);
+    const std::optional<ParsedFile> parsed = parse(*content, model);
     if (!parsed) {
-        winui::msgBox(QStringLiteral("This file is either corrupt or is the wrong type."),
-                      winui::MsgButtons::OK, winui::MsgIcon::Critical,
-                      QStringLiteral("Cannot recall from file"), m_parent);
-        setPanel1(QString());
+        refuse(QStringLiteral("This file is either corrupt or is the wrong type."), m_parent);
         return;
     }
 

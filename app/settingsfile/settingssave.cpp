@@ -25,14 +25,22 @@ constexpr uint8_t Configuration1 = 0x40;
 // A read that did not deliver the chip's value: the save must not store it.
 struct ReadFailed {};
 
+// A write the file did not take whole (a full disk, a file-size limit): the file being replaced
+// must stay as it is.
+struct WriteFailed {};
+
 void setPanel1(const QString& text) {
     if (MainWindow().setPanelText)
         MainWindow().setPanelText(1, text);
 }
 
+void put(QIODevice& out, const QByteArray& bytes) {
+    if (out.write(bytes) != bytes.size())
+        throw WriteFailed();
+}
+
 void line(QIODevice& out, const QString& text) {
-    out.write(text.toLatin1());
-    out.write("\r\n");
+    put(out, text.toLatin1() + "\r\n");
 }
 
 uint8_t readRegister(uint8_t pointer) {
@@ -99,11 +107,17 @@ void SettingsSave::run() {
         writeFile(file, currentModel());
     } catch (const ReadFailed&) {
         complete = false;
+    } catch (const WriteFailed&) {
+        complete = false;
     } catch (const XfcError&) {
         complete = false;
     }
     if (watch.ended())
         return;
+    // The lines wait in the file's buffer; commit() flushes them too but does not notice when that
+    // flush fails, and would put a cut-off file in place of the old one.
+    if (complete && (!file.flush() || file.error() != QFileDevice::NoError))
+        complete = false;
     if (!complete) {
         discard(file);
         failed();
@@ -166,7 +180,7 @@ void SettingsSave::writeFile(QIODevice& out, const std::optional<SettingsModel>&
                   QLatin1Char(' ') + name);
     }
 
-    out.write("\r\r\n\r\r\n");
+    put(out, "\r\r\n\r\r\n");
     line(out, model ? QLatin1String(model->blockOpening) : QString());
     if (map) {
         for (int a = 0x7F; a >= 0x00; --a) {

@@ -21,7 +21,7 @@ public:
     bool contains(const QString& key) const;
     void remove(const QString& key);
     void clear() { m_entries.clear(); }
-    int count() const { return m_entries.size(); }
+    int count() const { return static_cast<int>(m_entries.size()); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     QStringList keys() const; // in the order first written
 

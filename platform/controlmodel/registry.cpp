@@ -61,17 +61,31 @@ bool ClassInfo::answers(const QUuid& interfaceId) const {
     return interfaceIds.contains(interfaceId) || eventInterfaceIds.contains(interfaceId);
 }
 
+namespace {
+constexpr char RegistryKey[] = "_xfc_control_registry";
+
+// Releases the registry as the application object goes (control libraries stay loaded until then).
+void releaseRegistry() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    auto* r = static_cast<Registry*>(app->property(RegistryKey).value<void*>());
+    app->setProperty(RegistryKey, QVariant());
+    delete r;
+}
+} // namespace
+
 Registry& Registry::instance() {
-    static const char* const key = "_xfc_control_registry";
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
         static Registry fallback;
         return fallback;
     }
-    if (auto* r = static_cast<Registry*>(app->property(key).value<void*>()))
+    if (auto* r = static_cast<Registry*>(app->property(RegistryKey).value<void*>()))
         return *r;
-    auto* r = new Registry; // lives until the process ends: control libraries are never unloaded
-    app->setProperty(key, QVariant::fromValue(static_cast<void*>(r)));
+    auto* r = new Registry;
+    app->setProperty(RegistryKey, QVariant::fromValue(static_cast<void*>(r)));
+    qAddPostRoutine(releaseRegistry);
     return *r;
 }
 

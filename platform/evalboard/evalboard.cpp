@@ -1,12 +1,28 @@
 #include "platform/evalboard/evalboard.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 
 namespace evalboard {
 
 namespace {
-QString hex2(int v) {
-    return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+// A trace line is at most "usb-switch-write 4B 00 FFFF nodevice": well under this.
+constexpr qsizetype MaxTraceLine = 64;
+// The file buffer is written out early once it holds this much.
+constexpr qsizetype TraceBufferBytes = 64 * 1024;
+
+char* putHex(char* out, unsigned value, int digits) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        *out++ = Digits[(value >> shift) & 0xF];
+    return out;
+}
+
+char* putText(char* out, const char* text) {
+    while (*text)
+        *out++ = *text++;
+    return out;
 }
 
 const char* statusText(EvalBoard::Status s) {
@@ -31,7 +47,9 @@ EvalBoard::EvalBoard(ChipModel model, uint8_t address, const std::array<uint8_t,
     m_readOnly.set(DeviceRegister);
 }
 
-EvalBoard::~EvalBoard() = default;
+EvalBoard::~EvalBoard() {
+    flushTrace();
+}
 
 void EvalBoard::setReadOnly(const std::bitset<256>& readOnly) {
     m_readOnly = readOnly;
@@ -59,16 +77,59 @@ bool EvalBoard::fails(const char* kind, int address, int pointer) {
 }
 
 void EvalBoard::record(const char* kind, int address, int pointer, int value, Status status) {
-    const QString line =
-        QLatin1String(kind) + QLatin1Char(' ') + hex2(address) + QLatin1Char(' ') + hex2(pointer) +
-        QLatin1Char(' ') +
-        (value > 0xFF ? QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper() : hex2(value)) +
-        QLatin1Char(' ') + QLatin1String(statusText(status));
-    m_trace.append(line);
+    // Nobody wants the line: do not make it.
+    if (!m_traceInMemory && !m_traceFile)
+        return;
+    char line[MaxTraceLine];
+    char* end = putText(line, kind);
+    *end++ = ' ';
+    end = putHex(end, unsigned(address), 2);
+    *end++ = ' ';
+    end = putHex(end, unsigned(pointer), 2);
+    *end++ = ' ';
+    end = putHex(end, unsigned(value), value > 0xFF ? 4 : 2);
+    *end++ = ' ';
+    end = putText(end, statusText(status));
+    const qsizetype length = end - line;
+    if (m_traceInMemory) {
+        if (m_trace.size() >= TraceLimit)
+            m_trace.removeFirst();
+        m_trace.append(QString::fromLatin1(line, length));
+    }
+    if (m_traceFile)
+        writeTraceLine(line, length);
+}
+
+void EvalBoard::writeTraceLine(const char* line, qsizetype length) {
+    if (m_traceBuffer.isEmpty()) {
+        m_oldestBuffered.start();
+        if (m_traceFlushTimer)
+            m_traceFlushTimer->start();
+    }
+    m_traceBuffer.append(line, length);
+    m_traceBuffer.append('\n');
+    // Also without an event loop (a long bus operation, no application) lines wait no longer.
+    if (m_traceBuffer.size() >= TraceBufferBytes || m_oldestBuffered.elapsed() >= TraceFlushInterval)
+        flushTrace();
+}
+
+void EvalBoard::flushTrace() {
+    if (m_traceFlushTimer)
+        m_traceFlushTimer->stop();
+    if (m_traceBuffer.isEmpty())
+        return;
     if (m_traceFile) {
-        m_traceFile->write(line.toLatin1());
-        m_traceFile->write("\n");
+        m_traceFile->write(m_traceBuffer);
         m_traceFile->flush();
+    }
+    m_traceBuffer.clear();
+}
+
+void EvalBoard::setTraceInMemory(bool keep) {
+    m_traceInMemory = keep;
+    if (!keep) {
+        m_trace.clear();
+        m_trace.squeeze();
     }
 }
 
@@ -148,6 +209,8 @@ EvalBoard::Status EvalBoard::microWrite(uint8_t byte0, uint8_t byte1) {
 }
 
 bool EvalBoard::setTraceFile(const QString& path) {
+    flushTrace();
+    m_traceFlushTimer.reset();
     m_traceFile.reset();
     if (path.isEmpty())
         return true;
@@ -155,6 +218,18 @@ bool EvalBoard::setTraceFile(const QString& path) {
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return false;
     m_traceFile = std::move(file);
+    // The timer writes out lines when no further request comes; it needs an event loop, so there
+    // is none without an application (then the next request or the board's end writes them).
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        m_traceFlushTimer = std::make_unique<QTimer>();
+        m_traceFlushTimer->setSingleShot(true);
+        m_traceFlushTimer->setInterval(TraceFlushInterval);
+        QObject::connect(m_traceFlushTimer.get(), &QTimer::timeout, m_traceFlushTimer.get(),
+                         [this] { flushTrace(); });
+        // Leaves nothing buffered and no timer running once the event loop is over.
+        QObject::connect(application, &QCoreApplication::aboutToQuit, m_traceFlushTimer.get(),
+                         [this] { flushTrace(); });
+    }
     return true;
 }
 

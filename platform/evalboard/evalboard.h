@@ -4,6 +4,8 @@
 #include "platform/evalboard/chipsimulation.h"
 #include "platform/evalboard/faultplan.h"
 
+#include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -13,12 +15,13 @@
 #include <optional>
 
 class QFile;
+class QTimer;
 
 namespace evalboard {
 
 // The simulated evaluation board: one chip of a chosen model at a chosen 7-bit address, the two
 // analog switch chips at 0x4A and 0x4B, and the board microcontroller's two control and status
-// bytes. Its creator seeds the chip's register file. Every request it serves is traced; requests
+// bytes. Its creator seeds the chip's register file. Every request it serves can be traced; requests
 // can be made to fail. The chip answers on both media; switches and microcontroller only over USB.
 //
 // Time follows a clock that only advance() moves. Until its first advance the chip is a plain
@@ -64,11 +67,26 @@ public:
     Status microRead(std::array<uint8_t, 2>& bytes);
     Status microWrite(uint8_t byte0, uint8_t byte1);
 
-    // Trace: one line per request, "kind address pointer value status" in hexadecimal.
+    // Trace: one line per request, "kind address pointer value status" in hexadecimal. Lines are
+    // made only for whoever wants them: the in-memory store and the trace file.
+    //
+    // The store keeps lines only while switched on (off by default, as the program runs; the test
+    // bench switches it on to read trace()), and then only the most recent TraceLimit lines, the
+    // oldest dropped first, so that a long run cannot grow without bound. Switching it off drops
+    // the kept lines.
+    static constexpr qsizetype TraceLimit = 100000;
+    void setTraceInMemory(bool keep);
+    bool traceInMemory() const { return m_traceInMemory; }
     QStringList trace() const { return m_trace; }
     void clearTrace() { m_trace.clear(); }
-    // Also appends every line to this file (flushed per line); empty name stops it.
+    // Also appends every line to this file through a buffer, written out once its oldest line is
+    // TraceFlushInterval old (by a timer while an event loop runs, and at the next request),
+    // when the application quits, by flushTrace() and when the board goes. An empty name stops
+    // it (after writing out what is buffered).
+    static constexpr int TraceFlushInterval = 500; // milliseconds
     bool setTraceFile(const QString& path);
+    // Writes the buffered lines to the trace file now: for an end that skips destructors.
+    void flushTrace();
 
     FaultPlan& faults() { return m_faults; }
 
@@ -99,6 +117,7 @@ public:
 
 private:
     void record(const char* kind, int address, int pointer, int value, Status status);
+    void writeTraceLine(const char* line, qsizetype length);
     bool fails(const char* kind, int address, int pointer);
     bool isSwitch(uint8_t address) const { return address == SwitchU3 || address == SwitchU4; }
     static int switchIndex(uint8_t address) { return address - SwitchU4; }
@@ -112,8 +131,12 @@ private:
     std::array<bool, 2> m_switchStuck{};
     std::array<uint8_t, 2> m_micro{};
     bool m_firmwareLoaded = false;
+    bool m_traceInMemory = false;
     QStringList m_trace;
     std::unique_ptr<QFile> m_traceFile;
+    QByteArray m_traceBuffer;
+    QElapsedTimer m_oldestBuffered; // started with the first line of a non-empty buffer
+    std::unique_ptr<QTimer> m_traceFlushTimer;
     FaultPlan m_faults;
     ChipSimulation m_sim;
     double m_clockRate = 1.0;

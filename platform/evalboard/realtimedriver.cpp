@@ -24,7 +24,7 @@ void RealTimeDriver::stop() {
 }
 
 void RealTimeDriver::tick() {
-    const double seconds = std::min(m_since.restart() / 1000.0, LongestTick);
+    const double seconds = std::min(static_cast<double>(m_since.restart()) / 1000.0, LongestTick);
     // A stopped clock (rate 0) leaves the chip a plain register file.
     if (m_board->clockRate() > 0)
         m_board->advance(seconds * m_board->clockRate());

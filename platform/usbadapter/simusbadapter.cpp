@@ -21,22 +21,25 @@ int16_t SimUsbAdapter::vendorRequest(int16_t request, int32_t value, int32_t ind
     case 0xDE:
         if (in) {
             uint8_t v = 0;
-            const auto s = m_board->chipRead(EvalBoard::Medium::Usb, value & 0xFF, index & 0xFF, v);
+            const auto s = m_board->chipRead(EvalBoard::Medium::Usb, static_cast<uint8_t>(value & 0xFF),
+                                             static_cast<uint8_t>(index & 0xFF), v);
+            if (s != EvalBoard::Status::Failed)
+                buffer[0] = v;
+            return ok(s);
+        }
+        return ok(m_board->chipWrite(EvalBoard::Medium::Usb, static_cast<uint8_t>(value & 0xFF),
+                                     static_cast<uint8_t>(index & 0xFF),
+                                     static_cast<uint8_t>((index >> 8) & 0xFF)));
+    case 0xDF:
+        if (in) {
+            uint8_t v = 0;
+            const auto s = m_board->switchRead(static_cast<uint8_t>(value & 0xFF), v);
             if (s != EvalBoard::Status::Failed)
                 buffer[0] = v;
             return ok(s);
         }
         return ok(
-            m_board->chipWrite(EvalBoard::Medium::Usb, value & 0xFF, index & 0xFF, (index >> 8) & 0xFF));
-    case 0xDF:
-        if (in) {
-            uint8_t v = 0;
-            const auto s = m_board->switchRead(value & 0xFF, v);
-            if (s != EvalBoard::Status::Failed)
-                buffer[0] = v;
-            return ok(s);
-        }
-        return ok(m_board->switchWrite(value & 0xFF, index & 0xFF));
+            m_board->switchWrite(static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(index & 0xFF)));
     case 0xDD:
         if (in) {
             if (length < 2)
@@ -49,7 +52,8 @@ int16_t SimUsbAdapter::vendorRequest(int16_t request, int32_t value, int32_t ind
             }
             return ok(s);
         }
-        return ok(m_board->microWrite(value & 0xFF, index & 0xFF));
+        return ok(
+            m_board->microWrite(static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(index & 0xFF)));
     default:
         return Failed;
     }

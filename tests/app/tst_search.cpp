@@ -175,8 +175,8 @@ public:
 double processCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-           usage.ru_stime.tv_usec / 1e6;
+    return static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6 +
+           static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace
@@ -901,6 +901,7 @@ void TstSearch::nextNextFinish() {
     BackendOptions options;
     options.simModel = model;
     const auto board = installBackends(options);
+    board->setTraceInMemory(true); // the program's board keeps none
     const Started p = startProgram();
     click(p.wizard, "NextCMD");
     if (smbus)
@@ -911,6 +912,7 @@ void TstSearch::nextNextFinish() {
     QCOMPARE(p.main->windowTitle(), evalboard::modelName(model) + " Evaluation Software");
     QCOMPARE(p.main->commsManager()->interval(), smbus ? 50 : 30);
     QVERIFY(board->trace().filter(smbus ? "usb-" : "smbus-").isEmpty());
+    QVERIFY(!board->trace().filter(smbus ? "smbus-" : "usb-").isEmpty());
     QTRY_VERIFY(p.wizard.isNull());
     QVERIFY(m_bench->messages().boxes().isEmpty());
 }
@@ -934,8 +936,10 @@ void TstSearch::idleCpuAfterFinish() {
     QEventLoop idle;
     QTimer::singleShot(ms, &idle, &QEventLoop::quit);
     idle.exec();
-    const double percent = 100.0 * (processCpuSeconds() - cpuBefore) / (wall.elapsed() / 1000.0);
-    qInfo("idle CPU with the 30 ms polling timer: %.2f%% over %.1f s", percent, wall.elapsed() / 1000.0);
+    const double percent =
+        100.0 * (processCpuSeconds() - cpuBefore) / (static_cast<double>(wall.elapsed()) / 1000.0);
+    qInfo("idle CPU with the 30 ms polling timer: %.2f%% over %.1f s", percent,
+          static_cast<double>(wall.elapsed()) / 1000.0);
     QVERIFY2(percent < 20.0, qPrintable(QString::number(percent)));
 }
 

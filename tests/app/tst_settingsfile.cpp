@@ -18,6 +18,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using evalboard::ChipModel;
 using winui::MsgIcon;
 using winui::MsgResult;
@@ -60,7 +66,7 @@ QList<uint8_t> writableRegisters(ChipModel model) {
     QList<uint8_t> out;
     RegisterMap& map = mapOf(model);
     for (int a = 0; a < 0x80; ++a)
-        if (!map.RegisterName(a).isEmpty() && !map.ReadOnly(a))
+        if (!map.RegisterName(static_cast<uint8_t>(a)).isEmpty() && !map.ReadOnly(static_cast<uint8_t>(a)))
             out << static_cast<uint8_t>(a);
     return out;
 }
@@ -119,6 +125,75 @@ QStringList chipTransfers(const QStringList& trace) {
     return out;
 }
 
+// The smallest whole file: a header, two records and the (empty) block of the XFC5231.
+const QByteArray Head5231 = "Vornatec XFC5231 Data File, 12:00, 01/02/2024\r\n";
+const QByteArray Block5231 = "\r\r\n\r\r\nXFC5231_Reg()   {\r\n\t\t}\r\n";
+const QByteArray SmallFile = Head5231 + "SHORT 4B 1\r\nBYTE_ 2E 40 5 Configuration 1\r\n" + Block5231;
+
+const QString Corrupt = QStringLiteral("This file is either corrupt or is the wrong type.");
+
+// The small file with a line of spaces after its header, so that it is exactly this long.
+QByteArray paddedTo(qsizetype size) {
+    const qsizetype spaces = size - SmallFile.size() - 2;
+    return Head5231 + QByteArray(spaces, ' ') + "\r\n" + SmallFile.mid(Head5231.size());
+}
+
+// Lets the files this process writes grow to a given size only, as a full disk would: a write
+// beyond it fails (the signal that would end the process is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        m_signalSet = sigaction(SIGXFSZ, &ignore, &m_oldAction) == 0;
+        if (getrlimit(RLIMIT_FSIZE, &m_old) != 0)
+            return;
+        rlimit limit = m_old;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        m_set = m_signalSet && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        if (m_set)
+            setrlimit(RLIMIT_FSIZE, &m_old);
+        if (m_signalSet)
+            sigaction(SIGXFSZ, &m_oldAction, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool inForce() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    struct sigaction m_oldAction {};
+    bool m_signalSet = false;
+    bool m_set = false;
+};
+
+// Runs the scope as an ordinary user when the test runs as root, whom no file's mode keeps out.
+class OrdinaryUser {
+public:
+    OrdinaryUser() {
+        if (geteuid() != 0)
+            return;
+        m_root = true;
+        m_switched = seteuid(65534) == 0;
+    }
+    ~OrdinaryUser() {
+        if (m_switched && seteuid(0) != 0)
+            qFatal("cannot become root again");
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+    bool ok() const { return !m_root || m_switched; }
+
+private:
+    bool m_root = false;
+    bool m_switched = false;
+};
+
 // Every text that status panel 1 shows while it lives, in order.
 class Panel1Log {
 public:
@@ -159,8 +234,17 @@ private slots:
     void saveErrors();
     void interruptedSaveKeepsTheOldFile_data();
     void interruptedSaveKeepsTheOldFile();
+    void saveOnAFullDiskKeepsTheOldFile_data();
+    void saveOnAFullDiskKeepsTheOldFile();
     void refusedFiles_data();
     void refusedFiles();
+    void wholeFilesAreRecalled_data();
+    void wholeFilesAreRecalled();
+    void everyPrefixOfASavedFile_data();
+    void everyPrefixOfASavedFile();
+    void unreadableFiles_data();
+    void unreadableFiles();
+    void fileOfOneMiBIsRecalled();
     void recallStatusTexts_data();
     void recallStatusTexts();
     void recordsForOtherDevicesAreSkipped();
@@ -326,7 +410,7 @@ void TstSettingsFile::saveThenRecallRestoresTheBoard() {
     const std::array<uint8_t, 256> saved = [&] {
         std::array<uint8_t, 256> r{};
         for (int a = 0; a < 256; ++a)
-            r[a] = b.board().reg(a);
+            r[a] = b.board().reg(static_cast<uint8_t>(a));
         return r;
     }();
     const QString file = path("roundtrip.dat");
@@ -387,16 +471,17 @@ void TstSettingsFile::blockRules() {
         const auto m = entry.match(QString::fromLatin1(e));
         QVERIFY2(m.hasMatch(), e.constData());
         const int a = m.captured(1).toInt(nullptr, 16);
-        QCOMPARE(m.captured(3), map.RegisterName(a));
-        QCOMPARE(m.captured(2).toInt(nullptr, 16), int(b.board().reg(a)));
+        QCOMPARE(m.captured(3), map.RegisterName(static_cast<uint8_t>(a)));
+        QCOMPARE(m.captured(2).toInt(nullptr, 16), int(b.board().reg(static_cast<uint8_t>(a))));
         listed << a;
     }
     QCOMPARE(listed.last(), 0x40);
     QCOMPARE(listed.count(0x40), 1);
     QList<int> expected;
     for (int a = 0x7F; a >= 0; --a)
-        if (a != 0x40 && !map.RegisterName(a).isEmpty() && !map.ReadOnly(a) &&
-            b.board().reg(a) != map.DefaultRegisterValue(a))
+        if (a != 0x40 && !map.RegisterName(static_cast<uint8_t>(a)).isEmpty() &&
+            !map.ReadOnly(static_cast<uint8_t>(a)) &&
+            b.board().reg(static_cast<uint8_t>(a)) != map.DefaultRegisterValue(static_cast<uint8_t>(a)))
             expected << a;
     expected << 0x40;
     QCOMPARE(listed, expected);
@@ -473,25 +558,109 @@ void TstSettingsFile::interruptedSaveKeepsTheOldFile() {
         QCOMPARE(m_main->panelText(1), "");
 }
 
+void TstSettingsFile::saveOnAFullDiskKeepsTheOldFile_data() {
+    QTest::addColumn<qint64>("room"); // bytes a file may hold; -1: all of the new file but its last byte
+    QTest::newRow("no space") << qint64(0);
+    QTest::newRow("4096 bytes") << qint64(4096);
+    QTest::newRow("all but the last byte") << qint64(-1);
+}
+
+void TstSettingsFile::saveOnAFullDiskKeepsTheOldFile() {
+    QFETCH(qint64, room);
+    SimBench& b = bench();
+    b.useUsb();
+    setModelFlag(ChipModel::XFC5231);
+    // Registers away from their defaults make a long block: files of about 5.5 KB.
+    for (uint8_t a : writableRegisters(ChipModel::XFC5231))
+        b.board().setReg(a, a ^ 0xA5);
+    const QString file = path("keep.dat");
+    const QByteArray old = save(file);
+    QVERIFY(old.size() > 4096);
+    for (uint8_t a : writableRegisters(ChipModel::XFC5231))
+        b.board().setReg(a, a ^ 0x5A);
+    QTemporaryDir elsewhere;
+    const qint64 size = save(elsewhere.filePath("new.dat")).size();
+    QVERIFY(size > 4096);
+    b.messages().clear();
+    b.board().clearTrace();
+
+    b.messages().chooseFile(file);
+    {
+        FileSizeLimit limit(room < 0 ? size - 1 : room);
+        QVERIFY(limit.inForce());
+        SaveSettings();
+    }
+    QCOMPARE(readAll(file), old);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.dat"});
+    QCOMPARE(b.messages().texts(), QStringList{"Error Trapped"});
+    QCOMPARE(b.messages().boxes().first().title, "Data was not saved.");
+    QCOMPARE(b.messages().boxes().first().icon, MsgIcon::Information);
+    QCOMPARE(m_main->panelText(1), "");
+    QVERIFY(writesIn(b.trace()).isEmpty());
+
+    // With room again the same save goes through.
+    b.messages().clear();
+    const QByteArray saved = save(file);
+    QCOMPARE(b.messages().boxes().last().title, "Data was saved.");
+    QCOMPARE(withoutTime(saved), withoutTime(readAll(elsewhere.filePath("new.dat"))));
+}
+
 void TstSettingsFile::refusedFiles_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("withModel");
-    const QByteArray head = "Vornatec XFC5231 Data File, 12:00, 01/02/2024\r\n";
+    // Each file is whole but for the one fault its row names.
+    const QByteArray head = Head5231;
+    const QByteArray block = Block5231;
+    const QByteArray noModelBlock = "\r\r\n\r\r\n\r\n\t\t}\r\n";
+    const QByteArray records = "SHORT 4B 1\r\nBYTE_ 2E 40 5 Configuration 1\r\n";
     QTest::newRow("wrong model") << QByteArray(
-                                        "Vornatec XFC5243 Data File, 12:00, 01/02/2024\r\nSHORT 4B 0\r\n")
+                                        "Vornatec XFC5243 Data File, 12:00, 01/02/2024\r\nSHORT 4B 0\r\n"
+                                        "\r\r\n\r\r\nXFC5243_Reg()   {\r\n\t\t}\r\n")
                                  << true;
-    QTest::newRow("no header with a model") << QByteArray("SHORT 4B 0\r\n") << true;
-    QTest::newRow("truncated record") << head + "SHORT 4B 1\r\nBYTE_ 2E 40\r\n" << true;
-    QTest::newRow("truncated microcontroller record") << head + "uC___ 30\r\n" << true;
-    QTest::newRow("value above FF") << head + "SHORT 4B 1\r\nBYTE_ 2E 40 100 Configuration 1\r\n" << true;
-    QTest::newRow("switch value above FF") << head + "SHORT 4B 1FF\r\n" << true;
-    QTest::newRow("no hexadecimal digit") << head + "SHORT 4B 1\r\nBYTE_ 2E 40 G5 Configuration 1\r\n"
-                                          << true;
-    QTest::newRow("empty number word") << head + "SHORT  4B 1\r\n" << true;
+    QTest::newRow("no header with a model") << "SHORT 4B 0\r\n" + block << true;
+    QTest::newRow("truncated record") << head + "SHORT 4B 1\r\nBYTE_ 2E 40\r\n" + block << true;
+    QTest::newRow("truncated microcontroller record") << head + "uC___ 30\r\n" + block << true;
+    QTest::newRow("value above FF") << head + "SHORT 4B 1\r\nBYTE_ 2E 40 100 Configuration 1\r\n" + block
+                                    << true;
+    QTest::newRow("switch value above FF") << head + "SHORT 4B 1FF\r\n" + block << true;
+    QTest::newRow("no hexadecimal digit")
+        << head + "SHORT 4B 1\r\nBYTE_ 2E 40 G5 Configuration 1\r\n" + block << true;
+    QTest::newRow("empty number word") << head + "SHORT  4B 1\r\n" + block << true;
     QTest::newRow("empty file") << QByteArray() << true;
     QTest::newRow("empty file, no model") << QByteArray() << false;
-    QTest::newRow("no records, no model") << QByteArray("hello\r\nworld\r\n") << false;
-    QTest::newRow("bad record, no model") << QByteArray("SHORT 4B 1\r\nBYTE_ 2E x 1\r\n") << false;
+    QTest::newRow("no records, no model") << "hello\r\nworld\r\n" + noModelBlock << false;
+    QTest::newRow("bad record, no model") << "SHORT 4B 1\r\nBYTE_ 2E x 1\r\n" + noModelBlock << false;
+
+    // Cut off: the block, and with it the end of the file, is missing or incomplete.
+    QTest::newRow("cut inside a record's value") << head + "SHORT 4B 1\r\nBYTE_ 2E 59 5" << true;
+    QTest::newRow("cut inside a register name") << head + records + "BYTE_ 2E 5C 2 PWM 1 Con" << true;
+    QTest::newRow("cut between two records") << head + records << true;
+    QTest::newRow("cut after the header") << head << true;
+    QTest::newRow("cut inside the header") << QByteArray("Vornatec XFC5231 Data File, 12:") << true;
+    QTest::newRow("cut after the CR lines") << head + records + "\r\r\n\r\r\n" << true;
+    QTest::newRow("cut after the block opening") << head + records + "\r\r\n\r\r\nXFC5231_Reg()   {\r\n"
+                                                 << true;
+    QTest::newRow("cut inside a block entry")
+        << head + records + "\r\r\n\r\r\nXFC5231_Reg()   {\r\n\t\t0x40,0x5,\t\t//Config" << true;
+    QTest::newRow("closing line without its line end") << head + records + block.chopped(2) << true;
+    QTest::newRow("cut between CR and LF of the closing line") << head + records + block.chopped(1) << true;
+    QTest::newRow("block opened twice, closed once")
+        << head + records + "\r\r\n\r\r\nXFC5231_Reg()   {\r\nXFC5231_Reg()   {\r\n\t\t}\r\n"
+        << true;
+    QTest::newRow("cut between two records, no model") << QByteArray("SHORT 4B 1\r\nSHORT 4A 9\r\n") << false;
+    QTest::newRow("cut inside a record, no model") << QByteArray("SHORT 4B 1\r\nSHORT 4A 9") << false;
+    QTest::newRow("closing line without its line end, no model")
+        << "SHORT 4B 1\r\n" + noModelBlock.chopped(2) << false;
+
+    // Number words hold hexadecimal digits only.
+    QTest::newRow("value with 0x") << head + "BYTE_ 2E 40 0x15 Configuration 1\r\n" + block << true;
+    QTest::newRow("register with 0x") << head + "BYTE_ 2E 0x40 15 Configuration 1\r\n" + block << true;
+    QTest::newRow("device with 0x") << head + "BYTE_ 0x2E 40 15 Configuration 1\r\n" + block << true;
+    QTest::newRow("letter after the digits") << head + "SHORT 4B 1Z\r\n" + block << true;
+    QTest::newRow("sign") << head + "BYTE_ 2E 40 +5 Configuration 1\r\n" + block << true;
+    QTest::newRow("tab after the value") << head + "SHORT 4B 1\t\r\n" + block << true;
+    QTest::newRow("microcontroller byte with a dot") << head + "uC___ 30 3.0\r\n" + block << true;
+    QTest::newRow("0x, no model") << "BYTE_ 2E 40 0x15\r\n" + noModelBlock << false;
 }
 
 void TstSettingsFile::refusedFiles() {
@@ -511,6 +680,182 @@ void TstSettingsFile::refusedFiles() {
     QCOMPARE(box.icon, MsgIcon::Critical);
     QVERIFY(b.trace().isEmpty());
     QCOMPARE(m_main->panelText(1), "");
+}
+
+void TstSettingsFile::wholeFilesAreRecalled_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("withModel");
+    QTest::addColumn<QStringList>("writes");
+    const QStringList small{"usb-switch-write 4B 00 01 ok", "usb-write 2E 40 05 ok"};
+    QByteArray lf = SmallFile;
+    lf.replace("\r\n", "\n").replace('\r', '\n');
+    QByteArray cr = SmallFile;
+    cr.replace("\r\n", "\r");
+    QTest::newRow("CR LF") << SmallFile << true << small;
+    QTest::newRow("LF") << lf << true << small;
+    QTest::newRow("CR") << cr << true << small;
+    QTest::newRow("blank lines after the closing line") << SmallFile + "\r\n\r\n" << true << small;
+    QTest::newRow("leading zeros, lower case")
+        << Head5231 + "SHORT 4b 01\r\nBYTE_ 2e 040 05 Configuration 1\r\n" + Block5231 << true << small;
+    QTest::newRow("block entries are passed over")
+        << Head5231 +
+               "SHORT 4B 1\r\nBYTE_ 2E 40 5 Configuration 1\r\n\r\r\n\r\r\nXFC5231_Reg()   {\r\n"
+               "\t\t0x5C,0x2,\t\t//PWM 1 Configuration\r\n\t\t0x40,0x5,\t\t//Configuration 1\r\n\t\t}\r\n"
+        << true << small;
+    QTest::newRow("FF") << Head5231 + "BYTE_ 2E 40 FF Configuration 1\r\n" + Block5231 << true
+                        << QStringList{"usb-write 2E 40 FF ok"};
+    QTest::newRow("no model") << QByteArray("SHORT 4B 1\r\nBYTE_ 2E 40 5\r\n\r\r\n\r\r\n\r\n\t\t}\r\n")
+                              << false << small;
+}
+
+void TstSettingsFile::wholeFilesAreRecalled() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, withModel);
+    QFETCH(QStringList, writes);
+    SimBench& b = bench();
+    b.useUsb();
+    if (withModel)
+        setModelFlag(ChipModel::XFC5231);
+    const QString file = path("whole.dat");
+    writeAll(file, content);
+    recall(file);
+    QCOMPARE(writesIn(b.trace()), writes);
+    QCOMPARE(b.messages().texts(),
+             QStringList{QStringLiteral("Evaluation board data was loaded from\r") + file});
+    QCOMPARE(b.messages().boxes().first().title, "Data was loaded.");
+}
+
+void TstSettingsFile::everyPrefixOfASavedFile_data() {
+    QTest::addColumn<bool>("withModel");
+    QTest::addColumn<ChipModel>("model");
+    QTest::newRow("XFC5231") << true << ChipModel::XFC5231;
+    QTest::newRow("XFC5246") << true << ChipModel::XFC5246;
+    QTest::newRow("no model") << false << ChipModel::XFC5231;
+}
+
+void TstSettingsFile::everyPrefixOfASavedFile() {
+    QFETCH(bool, withModel);
+    QFETCH(ChipModel, model);
+    std::array<uint8_t, 256> regs = powerOnRegisters(model);
+    for (int a = 0x30; a < 0x80; ++a)
+        regs[a] = static_cast<uint8_t>(regs[a] + a * 7);
+    SimBench& b = bench(model, 0x2E, regs);
+    b.useUsb();
+    if (withModel)
+        setModelFlag(model);
+    b.board().setSwitchValue(0x4B, 0x42);
+    b.board().setSwitchValue(0x4A, 0x09);
+    b.board().setMicro(0x03, 0x30);
+    const QByteArray whole = save(path("whole.dat"));
+    QVERIFY(whole.endsWith("\t\t}\r\n"));
+
+    const QString file = path("prefix.dat");
+    for (qsizetype n = 0; n <= whole.size(); ++n) {
+        writeAll(file, whole.left(n));
+        b.messages().clear();
+        b.board().clearTrace();
+        RecallSettings(file);
+        const QByteArray at =
+            "cut after " + QByteArray::number(n) + " of " + QByteArray::number(whole.size()) + " bytes";
+        if (n < whole.size()) {
+            QVERIFY2(b.messages().texts() == QStringList{Corrupt}, at.constData());
+            QVERIFY2(b.trace().isEmpty(), at.constData());
+        } else {
+            QCOMPARE(b.messages().texts(),
+                     QStringList{QStringLiteral("Evaluation board data was loaded from\r") + file});
+            QVERIFY(writesIn(b.trace()).contains("usb-switch-write 4B 00 42 ok"));
+            QVERIFY(writesIn(b.trace()).contains("usb-micro-write 00 00 0330 ok"));
+        }
+    }
+}
+
+void TstSettingsFile::unreadableFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("lead");
+    QTest::addColumn<QString>("reason");
+    const QString open = QStringLiteral("Cannot open the file:");
+    const QString folder = QStringLiteral("It is a folder.");
+    const QString special = QStringLiteral("It is not a regular file.");
+    const QString large = QStringLiteral("It is larger than 1 MiB.");
+    QTest::newRow("missing file") << "missing" << open << qt_error_string(ENOENT);
+    QTest::newRow("folder") << "folder" << open << folder;
+    QTest::newRow("link to a folder") << "folder link" << open << folder;
+    QTest::newRow("unreadable file") << "unreadable" << open << qt_error_string(EACCES);
+    QTest::newRow("dangling link") << "dangling" << open << qt_error_string(ENOENT);
+    QTest::newRow("looping link") << "looping" << open << qt_error_string(ELOOP);
+    QTest::newRow("named pipe") << "pipe" << open << special;
+    QTest::newRow("device") << "device" << open << special;
+    QTest::newRow("one byte above 1 MiB") << "above" << open << large;
+    QTest::newRow("100 MB") << "huge" << open << large;
+    QTest::newRow("read fails") << "read fails" << QStringLiteral("Cannot read the file:")
+                                << qt_error_string(EIO);
+}
+
+void TstSettingsFile::unreadableFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, lead);
+    QFETCH(QString, reason);
+    SimBench& b = bench();
+    b.useUsb();
+    setModelFlag(ChipModel::XFC5231);
+    QString file = path("settings.dat");
+    const QByteArray name = QFile::encodeName(file);
+    if (kind == "folder") {
+        QVERIFY(QDir().mkdir(file));
+    } else if (kind == "folder link") {
+        QVERIFY(QDir().mkdir(path("folder")));
+        QCOMPARE(symlink(QFile::encodeName(path("folder")).constData(), name.constData()), 0);
+    } else if (kind == "unreadable") {
+        writeAll(file, SmallFile);
+        QVERIFY(QFile::setPermissions(file, QFile::Permissions()));
+        QCOMPARE(chmod(QFile::encodeName(m_dir->path()).constData(), 0711), 0);
+    } else if (kind == "dangling") {
+        QCOMPARE(symlink(QFile::encodeName(path("gone.dat")).constData(), name.constData()), 0);
+    } else if (kind == "looping") {
+        QCOMPARE(symlink(QFile::encodeName(path("other.dat")).constData(), name.constData()), 0);
+        QCOMPARE(symlink(name.constData(), QFile::encodeName(path("other.dat")).constData()), 0);
+    } else if (kind == "pipe") {
+        QCOMPARE(mkfifo(name.constData(), 0600), 0);
+    } else if (kind == "device") {
+        file = QStringLiteral("/dev/zero");
+    } else if (kind == "above") {
+        writeAll(file, paddedTo(1024 * 1024 + 1));
+    } else if (kind == "huge") {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(100'000'000));
+    } else if (kind == "read fails") {
+        file = QStringLiteral("/proc/self/mem"); // a regular file whose first page is not mapped
+    }
+
+    if (kind == "unreadable") {
+        OrdinaryUser user;
+        if (!user.ok())
+            QSKIP("cannot run as an ordinary user");
+        recall(file);
+    } else {
+        recall(file);
+    }
+    QCOMPARE(b.messages().boxes().size(), 1);
+    const winui::MessageRequest& box = b.messages().boxes().first();
+    QCOMPARE(box.text, lead + QLatin1Char('\r') + file + QLatin1Char('\r') + reason);
+    QCOMPARE(box.title, "Cannot recall from file");
+    QCOMPARE(box.icon, MsgIcon::Critical);
+    QVERIFY(b.trace().isEmpty());
+    QCOMPARE(m_main->panelText(1), "");
+}
+
+void TstSettingsFile::fileOfOneMiBIsRecalled() {
+    SimBench& b = bench();
+    b.useUsb();
+    setModelFlag(ChipModel::XFC5231);
+    const QString file = path("large.dat");
+    writeAll(file, paddedTo(1024 * 1024));
+    QCOMPARE(QFileInfo(file).size(), 1024 * 1024);
+    recall(file);
+    QCOMPARE(writesIn(b.trace()), (QStringList{"usb-switch-write 4B 00 01 ok", "usb-write 2E 40 05 ok"}));
+    QCOMPARE(b.messages().texts(),
+             QStringList{QStringLiteral("Evaluation board data was loaded from\r") + file});
 }
 
 void TstSettingsFile::recallStatusTexts_data() {
@@ -533,7 +878,7 @@ void TstSettingsFile::recallStatusTexts() {
                    "SHORT 4B 3\r\n"
                    "uC___ 1 2\r\n"
                    "BYTE_ " +
-                       hex(device).toLatin1() + " 40 1 Configuration 1\r\n");
+                       hex(device).toLatin1() + " 40 1 Configuration 1\r\n" + Block5231);
     Panel1Log panel;
     recall(file);
 
@@ -562,7 +907,8 @@ void TstSettingsFile::recordsForOtherDevicesAreSkipped() {
                    "BYTE_ 2E 40 1 Configuration 1\r\n"
                    "BYTE_ 50 0 0 memory module\r\n"
                    "BYTE_ 2C 41 5 Interrupt Status 1\r\n"
-                   "BYTE_ 2D 42 6 Interrupt Status 2\r\n");
+                   "BYTE_ 2D 42 6 Interrupt Status 2\r\n" +
+                       Block5231);
     recall(file);
     QCOMPARE(writesIn(b.trace()), (QStringList{"usb-switch-write 4B 00 03 ok", "usb-write 2E 40 01 ok",
                                                "usb-write 2C 41 05 ok", "usb-write 2D 42 06 ok"}));
@@ -662,7 +1008,8 @@ void TstSettingsFile::failedWritesAreReported() {
     writeAll(file, "Vornatec XFC5231 Data File, 12:00, 01/02/2024\r\n"
                    "SHORT 4B 3\r\n"
                    "BYTE_ 2E 40 1 Configuration 1\r\n"
-                   "BYTE_ 2E 5C 2 PWM 1 Configuration\r\n");
+                   "BYTE_ 2E 5C 2 PWM 1 Configuration\r\n" +
+                       Block5231);
     if (!fault.isEmpty())
         QVERIFY(b.board().faults().parse(fault));
     b.board().setSwitchStuck(0x4B, stuckSwitch);

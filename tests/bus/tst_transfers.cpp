@@ -98,9 +98,9 @@ void TstTransfers::registerReadLines() {
     SimBench bench;
     Chip().CommsType = static_cast<uint8_t>(medium);
     Chip().setModel(ChipModel::XFC5231);
-    bench.board().setReg(pointer, value);
+    bench.board().setReg(static_cast<uint8_t>(pointer), static_cast<uint8_t>(value));
     CommsFRM::showSpy();
-    QCOMPARE(ReadByte(0x2E, pointer), value);
+    QCOMPARE(ReadByte(0x2E, static_cast<uint8_t>(pointer)), value);
     QCOMPARE(SimBench::spyLines(), lines);
 }
 
@@ -265,7 +265,8 @@ void TstTransfers::switchReadBack() {
     QListView* view = CommsFRM::loaded()->statusList();
     QTRY_COMPARE(view->model()->rowCount(), expected.size());
     QCOMPARE(view->currentIndex().row(), expected.size() - 1);
-    QCOMPARE(view->model()->index(expected.size() - 1, 0).data().toString(), expected.last());
+    QCOMPARE(view->model()->index(static_cast<int>(expected.size() - 1), 0).data().toString(),
+             expected.last());
     QCOMPARE(ShortRead(0x4A), stuck ? 0 : 9);
 }
 

@@ -25,8 +25,8 @@ RegisterFile benchSeed() {
     r[0x27] = 0x6D;
     const uint16_t counts[] = {2700, 3600, 2160, 5400};
     for (int f = 0; f < 4; ++f) {
-        r[0x28 + 2 * f] = counts[f] & 0xFF;
-        r[0x29 + 2 * f] = counts[f] >> 8;
+        r[0x28 + 2 * f] = static_cast<uint8_t>(counts[f] & 0xFF);
+        r[0x29 + 2 * f] = static_cast<uint8_t>(counts[f] >> 8);
         r[0x54 + 2 * f] = r[0x55 + 2 * f] = 0xFF;
     }
     for (uint8_t p = 0x44; p <= 0x4C; p += 2) {
@@ -110,6 +110,10 @@ private slots:
     void realTimeDriverRunsTheClock();
     void environment_data();
     void environment();
+    void traceStore_data();
+    void traceStore();
+    void traceFileBuffered_data();
+    void traceFileBuffered();
 };
 
 void TstEvalBoard::stoppedClockKeepsTheRegisterFile() {
@@ -610,6 +614,108 @@ void TstEvalBoard::environment() {
     QCOMPARE(board.clockRate(), rate);
     qunsetenv("XFC_SIM_SEED");
     qunsetenv("XFC_SIM_SPEED");
+}
+
+namespace {
+// Request i writes (i >> 8) & 0xFF to register i & 0xFF: its trace line tells which it was.
+void writeNumbered(EvalBoard& b, int from, int to) {
+    for (int i = from; i < to; ++i)
+        writeReg(b, uint8_t(i & 0xFF), uint8_t((i >> 8) & 0xFF));
+}
+
+QString hexByte(int v) {
+    return QString::number(v & 0xFF, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+}
+
+QString numberedLine(int i) {
+    return QStringLiteral("usb-write 2E %1 %2 ok").arg(hexByte(i), hexByte(i >> 8));
+}
+
+QByteArray fileContents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+} // namespace
+
+void TstEvalBoard::traceStore_data() {
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("offAtTheEnd"); // switched off after the requests
+    QTest::addColumn<int>("kept");         // lines kept; the last one is the last request's
+    // As the program runs: no line made, none kept.
+    QTest::newRow("off by default") << false << 10000 << false << 0;
+    QTest::newRow("on") << true << 10000 << false << 10000;
+    QTest::newRow("on up to the limit")
+        << true << int(EvalBoard::TraceLimit) << false << int(EvalBoard::TraceLimit);
+    QTest::newRow("oldest dropped past the limit")
+        << true << int(EvalBoard::TraceLimit) + 1234 << false << int(EvalBoard::TraceLimit);
+    QTest::newRow("switched off drops the lines") << true << 10000 << true << 0;
+}
+
+void TstEvalBoard::traceStore() {
+    QFETCH(bool, keep);
+    QFETCH(int, requests);
+    QFETCH(bool, offAtTheEnd);
+    QFETCH(int, kept);
+    EvalBoard board(ChipModel::XFC5231, 0x2E, {});
+    QVERIFY(!board.traceInMemory());
+    if (keep)
+        board.setTraceInMemory(true);
+    QCOMPARE(board.traceInMemory(), keep);
+    writeNumbered(board, 0, requests);
+    if (offAtTheEnd) {
+        board.setTraceInMemory(false);
+        writeNumbered(board, requests, requests + 100); // and stays empty
+    }
+    const QStringList trace = board.trace();
+    QCOMPARE(trace.size(), kept);
+    if (kept > 0) {
+        QCOMPARE(trace.first(), numberedLine(requests - kept));
+        QCOMPARE(trace.last(), numberedLine(requests - 1));
+    }
+}
+
+void TstEvalBoard::traceFileBuffered_data() {
+    QTest::addColumn<QString>("writtenOutBy");
+    QTest::newRow("interval, no further request") << "timer";
+    QTest::newRow("next request after the interval, no event loop") << "request";
+    QTest::newRow("board destroyed") << "destroyed";
+    QTest::newRow("explicit flush") << "flush";
+    QTest::newRow("trace file stopped") << "stopped";
+}
+
+void TstEvalBoard::traceFileBuffered() {
+    QFETCH(QString, writtenOutBy);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trace.txt"));
+    auto board = std::make_unique<EvalBoard>(ChipModel::XFC5231, 0x2E, RegisterFile{});
+    QVERIFY(board->setTraceFile(path));
+    writeNumbered(*board, 0, 3);
+    QByteArray expected;
+    for (int i = 0; i < 3; ++i)
+        expected += numberedLine(i).toLatin1() + '\n';
+    QCOMPARE(fileContents(path), QByteArray()); // buffered, not written per line
+    QElapsedTimer waited;
+    waited.start();
+    if (writtenOutBy == QLatin1String("timer")) {
+        QTRY_COMPARE_WITH_TIMEOUT(fileContents(path), expected, 3000);
+        QVERIFY2(waited.elapsed() < 1500, qPrintable(QString::number(waited.elapsed())));
+    } else if (writtenOutBy == QLatin1String("request")) {
+        QTest::qSleep(EvalBoard::TraceFlushInterval + 50);
+        writeNumbered(*board, 3, 4);
+        expected += numberedLine(3).toLatin1() + '\n';
+    } else if (writtenOutBy == QLatin1String("destroyed")) {
+        board.reset();
+    } else if (writtenOutBy == QLatin1String("flush")) {
+        board->flushTrace();
+    } else {
+        QVERIFY(board->setTraceFile(QString()));
+        writeNumbered(*board, 3, 4); // no longer written
+    }
+    QCOMPARE(fileContents(path), expected);
+    // Nothing is kept in memory for a file.
+    if (board)
+        QVERIFY(board->trace().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstEvalBoard)

@@ -33,17 +33,17 @@ QStringList ops(const SimBench& bench) {
 void setUpObjects() {
     Fan* fans[] = {&Fan1(), &Fan2(), &Fan3(), &Fan4()};
     for (int i = 0; i < 4; ++i) {
-        fans[i]->SetHighByteAddressPointer(0x29 + 2 * i);
-        fans[i]->SetLowByteAddressPointer(0x28 + 2 * i);
-        fans[i]->SetHighByteLimitAddressPointer(0x55 + 2 * i);
-        fans[i]->SetLowByteLimitAddressPointer(0x54 + 2 * i);
-        fans[i]->SetFanNumber(i + 1);
+        fans[i]->SetHighByteAddressPointer(static_cast<uint8_t>(0x29 + 2 * i));
+        fans[i]->SetLowByteAddressPointer(static_cast<uint8_t>(0x28 + 2 * i));
+        fans[i]->SetHighByteLimitAddressPointer(static_cast<uint8_t>(0x55 + 2 * i));
+        fans[i]->SetLowByteLimitAddressPointer(static_cast<uint8_t>(0x54 + 2 * i));
+        fans[i]->SetFanNumber(static_cast<uint8_t>(i + 1));
     }
     Temperature* temps[] = {&ExtTemp1(), &IntTemp(), &ExtTemp2()};
     for (int i = 0; i < 3; ++i) {
-        temps[i]->SetValueAddress(0x25 + i);
-        temps[i]->SetLowLimitAddress(0x4E + 2 * i);
-        temps[i]->SetHighLimitAddress(0x4F + 2 * i);
+        temps[i]->SetValueAddress(static_cast<uint8_t>(0x25 + i));
+        temps[i]->SetLowLimitAddress(static_cast<uint8_t>(0x4E + 2 * i));
+        temps[i]->SetHighLimitAddress(static_cast<uint8_t>(0x4F + 2 * i));
     }
     struct V {
         Voltage& v;
@@ -158,9 +158,9 @@ private slots:
         QFETCH(int, code);
         QFETCH(int, degrees);
         useExtendedRange(extended);
-        board().setReg(0x51, code);
-        board().setReg(0x69, code);
-        board().setReg(0x6A, code);
+        board().setReg(0x51, static_cast<uint8_t>(code));
+        board().setReg(0x69, static_cast<uint8_t>(code));
+        board().setReg(0x6A, static_cast<uint8_t>(code));
         QCOMPARE(IntTemp().HighLimitTemp(), degrees);
         QCOMPARE(ExtTemp2().Tmin(), degrees);
         QCOMPARE(ExtTemp1().THERM(), float(degrees));
@@ -301,14 +301,14 @@ private slots:
         };
         for (int ch = 0; ch < 3; ++ch) {
             const int bit = 1 << bits[ch];
-            board().setReg(reg, 0x00);
+            board().setReg(static_cast<uint8_t>(reg), 0x00);
             set(channel(ch), true);
-            QCOMPARE(int(board().reg(reg)), bit);
+            QCOMPARE(int(board().reg(static_cast<uint8_t>(reg))), bit);
             QVERIFY(get(channel(ch)));
             QVERIFY(!get(channel((ch + 1) % 3)));
-            board().setReg(reg, 0xFF);
+            board().setReg(static_cast<uint8_t>(reg), 0xFF);
             set(channel(ch), false);
-            QCOMPARE(int(board().reg(reg)), 0xFF & ~bit);
+            QCOMPARE(int(board().reg(static_cast<uint8_t>(reg))), 0xFF & ~bit);
             QVERIFY(!get(channel(ch)));
         }
     }
@@ -459,10 +459,10 @@ private slots:
         QFETCH(int, low);
         QFETCH(int, high);
         QFETCH(float, rpm);
-        board().setReg(0x2C, low);
-        board().setReg(0x2D, high);
-        board().setReg(0x58, low);
-        board().setReg(0x59, high);
+        board().setReg(0x2C, static_cast<uint8_t>(low));
+        board().setReg(0x2D, static_cast<uint8_t>(high));
+        board().setReg(0x58, static_cast<uint8_t>(low));
+        board().setReg(0x59, static_cast<uint8_t>(high));
         QCOMPARE(Fan3().FanSpeed(), rpm);
         QCOMPARE(Fan3().Limit(), rpm);
         // The speed reads its low byte first, the limit its high byte.
@@ -625,7 +625,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(int, before);
         QFETCH(int, after);
-        board().setReg(0x5E, before);
+        board().setReg(0x5E, static_cast<uint8_t>(before));
         PWM& p = Fan3().PWM();
         if (field == 0)
             p.SetFanBehavior(value);
@@ -736,7 +736,7 @@ private slots:
         Voltage& v = *inputs[input];
         const double step = v.MinVoltage();
         for (int count = 0; count <= 255; ++count) {
-            board().setReg(v.ValueAddrPtr(), count);
+            board().setReg(static_cast<uint8_t>(v.ValueAddrPtr()), static_cast<uint8_t>(count));
             const double expected = std::nearbyint((count ? count : 1) * step * 1000) / 1000;
             QCOMPARE(v.Value(), expected);
         }
@@ -749,14 +749,14 @@ private slots:
         Voltage* inputs[] = {&Vcc(), &Vccp(), &V25(), &V5(), &V12()};
         Voltage& v = *inputs[input];
         for (int count = 0; count <= 255; ++count) {
-            board().setReg(v.HighLimitPtr(), count);
-            board().setReg(v.LowLimitPtr(), count);
+            board().setReg(static_cast<uint8_t>(v.HighLimitPtr()), static_cast<uint8_t>(count));
+            board().setReg(static_cast<uint8_t>(v.LowLimitPtr()), static_cast<uint8_t>(count));
             const double high = v.HighLimit();
             QCOMPARE(high, count * v.MinVoltage());
             v.SetHighLimit(high);
             v.SetLowLimit(v.LowLimit());
-            QCOMPARE(int(board().reg(v.HighLimitPtr())), count);
-            QCOMPARE(int(board().reg(v.LowLimitPtr())), count);
+            QCOMPARE(int(board().reg(static_cast<uint8_t>(v.HighLimitPtr()))), count);
+            QCOMPARE(int(board().reg(static_cast<uint8_t>(v.LowLimitPtr()))), count);
         }
     }
 
@@ -780,8 +780,8 @@ private slots:
         const QString low = hexByte(v.LowLimitPtr());
         const QString high = hexByte(v.HighLimitPtr());
         for (int count = 0; count <= 255; ++count) {
-            board().setReg(v.LowLimitPtr(), count);
-            board().setReg(v.HighLimitPtr(), count);
+            board().setReg(static_cast<uint8_t>(v.LowLimitPtr()), static_cast<uint8_t>(count));
+            board().setReg(static_cast<uint8_t>(v.HighLimitPtr()), static_cast<uint8_t>(count));
             board().clearTrace();
             if (single) {
                 v.SetLowLimit(static_cast<float>(v.LowLimit()));
@@ -967,7 +967,7 @@ private slots:
         start(ChipModel(model));
         const uint8_t addresses[] = {0x41, 0x42, 0x75, 0x78, 0x7D};
         for (int i = 0; i < 5; ++i)
-            board().setReg(addresses[i], regs[i]);
+            board().setReg(addresses[i], static_cast<uint8_t>(regs[i]));
         Interrupt& in = InterruptStatus();
         in.ReadInterrupt();
         QCOMPARE(ops(), reads);

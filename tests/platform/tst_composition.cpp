@@ -6,6 +6,7 @@
 #include "platform/evalboard/evalboard.h"
 #include "platform/smbus/systemsmbus.h"
 #include "platform/usbadapter/usbfunctions.h"
+#include "platform/winui/programend.h"
 #include "platform/winui/xfcerror.h"
 
 #include <QtTest>
@@ -18,6 +19,7 @@ private slots:
     void simulatedBoardIsTheDefault();
     void secondFamilyPowersUpLikeItsSibling();
     void namedBusOffersNoAdapter();
+    void boardTraceAtTheProgramsEnd();
 };
 
 void TstComposition::options_data() {
@@ -88,6 +90,34 @@ void TstComposition::namedBusOffersNoAdapter() {
     BackendOptions o;
     o.smbusDevice = "/dev/i2c-99";
     QVERIFY_THROWS_EXCEPTION(XfcError, installBackends(o)); // no such bus on this machine
+}
+
+void TstComposition::boardTraceAtTheProgramsEnd() {
+    resetSystemSMBus();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("trace.txt");
+    const auto board = installBackends(BackendOptions{});
+    QVERIFY(!board->traceInMemory()); // the program keeps no trace in memory
+    QVERIFY(board->setTraceFile(path));
+    uint8_t v = 0;
+    board->chipRead(evalboard::EvalBoard::Medium::Usb, 0x2E, 0x3E, v);
+    board->chipWrite(evalboard::EvalBoard::Medium::SMBus, 0x2E, 0x40, 0x01);
+    const auto contents = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    };
+    QCOMPARE(contents(), QByteArray()); // still buffered
+    // Ending at once skips destructors; the buffered lines are written out all the same.
+    int exitCode = -1;
+    const winui::EndHandler previous = winui::setEndHandler([&exitCode](int code) { exitCode = code; });
+    winui::endProgram(3);
+    winui::setEndHandler(previous);
+    QCOMPARE(exitCode, 3);
+    QCOMPARE(contents(), QByteArray("usb-read 2E 3E D5 ok\nsmbus-write 2E 40 01 ok\n"));
+    QVERIFY(board->trace().isEmpty());
+    USBFunctions::setBackend(nullptr);
+    SystemSMBusController::setFactory({});
+    resetSystemSMBus();
 }
 
 QTEST_MAIN(TstComposition)

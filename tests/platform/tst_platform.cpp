@@ -146,6 +146,7 @@ void TstPlatform::traceFileGetsEveryRequest() {
     board.chipWrite(EvalBoard::Medium::SMBus, 0x2D, 0x40, 0x5A);
     board.switchWrite(0x4B, 0x81);
     board.microWrite(0x30, 0x31);
+    board.flushTrace(); // the file is written through a buffer
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromLatin1(f.readAll()),

@@ -52,7 +52,7 @@ QStringList bitTexts(std::initializer_list<const char*> low, const QString& high
     QStringList t;
     for (const char* s : low)
         t << QString::fromLatin1(s);
-    for (int k = t.size(); k < 16; ++k)
+    for (int k = static_cast<int>(t.size()); k < 16; ++k)
         t << (high.isNull() ? QStringLiteral("Bit %1").arg(k) : high);
     return t;
 }

@@ -62,7 +62,7 @@ public:
         ++reads;
         pollingDuringRead = MainWindow().polling && MainWindow().polling();
         QStringList values;
-        for (uint8_t reg : {0x20, 0x21, 0x22}) {
+        for (const uint8_t reg : {uint8_t{0x20}, uint8_t{0x21}, uint8_t{0x22}}) {
             values << QString::number(ReadByte(Chip().DeviceAddress, reg));
             // The user may have closed the window during the wait.
             if (closing())

@@ -28,6 +28,8 @@ void resetProgramState() {
 
 SimBench::SimBench(evalboard::ChipModel model, uint8_t address, const std::array<uint8_t, 256>& registers)
     : m_board(std::make_shared<evalboard::EvalBoard>(model, address, registers)) {
+    // Tests read the board's trace; the program keeps none.
+    m_board->setTraceInMemory(true);
     resetProgramState();
     CommsFRM::installSink();
     resetSystemSMBus();

@@ -17,7 +17,8 @@ void resetProgramState();
 
 // A bench for one test: a simulated board wired to the adapter library and the PC's SMBus,
 // the chip state and the spy back at their start, and scripted message boxes. The chip's
-// register file starts as given (all zero by default); the adapter needs no firmware.
+// register file starts as given (all zero by default); the adapter needs no firmware. The board
+// keeps its trace in memory (trace()).
 class SimBench {
 public:
     explicit SimBench(evalboard::ChipModel model = evalboard::ChipModel::XFC5231, uint8_t address = 0x2E,

@@ -489,10 +489,13 @@ void TestZALTXT::layout() {
 void TestZALTXT::notifications() {
     cm::Control* c = box(Dec, 2, "1");
     QStringList changed;
-    connect(m_host, &cm::ControlHost::controlPropertyChanged, this, [&](QObject* who, const QString& p) {
-        if (who == c)
-            changed << p;
-    });
+    // Connected for this test only: the handler captures its locals.
+    QObject listening;
+    connect(m_host, &cm::ControlHost::controlPropertyChanged, &listening,
+            [&](QObject* who, const QString& p) {
+                if (who == c)
+                    changed << p;
+            });
     set(c, "UseDecimalPoint", true);
     set(c, "Text", "5");
     set(c, "Value", 6);
