@@ -4,12 +4,20 @@
 #include "app/initform.h"
 #include "app/routing.h"
 #include "app/settingsfile/settingsfile.h"
+#include "board/registration.h"
+#include "display/registration.h"
+#include "fancontrol/registration.h"
 #include "regaccess/registration.h"
+#include "settings/registration.h"
 
 void WireMainWindow(FrmMain& main) {
     installSettingsActions(main);
     shell::WindowRegistry& windows = main.router().windows().registry();
     regaccess::registerWindows(windows);
+    fancontrol::registerWindows(windows);
+    settings::registerWindows(windows);
+    display::registerWindows(windows);
+    board::registerWindows(windows);
 }
 
 StartedProgram StartProgram() {
