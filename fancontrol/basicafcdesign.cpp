@@ -1,0 +1,273 @@
+// The controls of the basic automatic fan control window, as laid out in its design.
+#include "fancontrol/afcgraph.h"
+#include "fancontrol/afctexts.h"
+#include "fancontrol/basicafcfrm.h"
+#include "fancontrol/tabcontrol.h"
+#include "fancontrol/twipscanvas.h"
+#include "platform/instruments/gslider.h"
+#include "platform/winui/twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTimer>
+
+namespace fancontrol {
+
+namespace {
+
+// What differs between the three tabs.
+struct TabDesign {
+    const char* caption;
+    const char* output;  // in the tool tips: "PWM1"
+    const char* channel; // in the tool tips: "remote 1"
+    int currentTempBottom;
+    int maxLimitBottom;
+    int thermLabelTop;
+    int minLimitLabelTop;
+    int maxLimitLabelTop;
+    int trangeHystTop;
+    int trangeHystWidth;
+    int pwmLabelLeft;
+    int pwmMaxWidth;
+    int pwmMaxHeight;
+    int pwmMinWidth;
+    int pwmMinHeight;
+    int currentPwmHeight;
+    std::array<QPoint, 4> rangeLabels; // top left, top right, bottom left, bottom right
+};
+
+// clang-format off
+const std::array<TabDesign, 3> Tabs = {{
+    {"PWM 1", "PWM1", "remote 1", 3915, 3960, 4320, 4155, 4005, 120, 3735, 6600, 1335, 255, 1215, 255, 735,
+     {QPoint(1200, 645), QPoint(5160, 645), QPoint(1200, 3720), QPoint(5160, 3720)}},
+    {"PWM 2", "PWM2", "remote 2", 3795, 3960, 4320, 4155, 4005, 0, 5295, 6525, 1335, 495, 1335, 375, 255,
+     {QPoint(1320, 645), QPoint(5040, 645), QPoint(1320, 3720), QPoint(5040, 3720)}},
+    {"PWM 3", "PWM3", "local", 3795, 4080, 4440, 4245, 4080, 0, 2775, 6525, 1335, 495, 1335, 375, 255,
+     {QPoint(1200, 645), QPoint(5160, 645), QPoint(1560, 3600), QPoint(5160, 3720)}},
+}};
+// clang-format on
+
+// Slider values when the window is made, by element.
+constexpr std::array<double, 3> TrangeAtStart = {15, 15, 0};
+constexpr std::array<double, 3> MaxTempLimitAtStart = {255, 0, 0};
+
+// The plot area as designed, for the lines' first places before anything is shown.
+const GraphGeometry Design(1200, 600, 5295, 3255);
+
+const QColor DarkRed(192, 0, 0);
+const QColor DarkBlue(0, 0, 192);
+const QColor Red(255, 0, 0);
+const QColor Green(0, 128, 0);
+const QColor Reading(0, 192, 0);
+const QColor Purple(192, 0, 192);
+const QColor Teal(0, 128, 128);
+const QColor Blue(0, 0, 255);
+const QColor Grey(128, 128, 128);
+
+QString indexed(const char* name, int index) {
+    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
+}
+
+QFont labelFont() {
+    QFont f(QStringLiteral("Terminal"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(6);
+    f.setBold(true);
+    return f;
+}
+
+TwipsLine* verticalLine(TwipsCanvas* canvas, const char* name, int index, float x, float top, float bottom,
+                        const QColor& color, Qt::PenStyle style = Qt::DotLine) {
+    auto* line = new TwipsLine(canvas, indexed(name, index));
+    line->setPoints(x, top, x, bottom);
+    line->setPen(color, 1, style);
+    return line;
+}
+
+TwipsLine* horizontalLine(TwipsCanvas* canvas, const char* name, int index, float y, const QColor& color,
+                          Qt::PenStyle style = Qt::DotLine) {
+    auto* line = new TwipsLine(canvas, indexed(name, index));
+    line->setPoints(6480, y, 1200, y);
+    line->setPen(color, 1, style);
+    return line;
+}
+
+TwipsLabel* label(TwipsCanvas* canvas, const char* name, int index, const QString& caption, QRect twips,
+                  const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+    auto* l = new TwipsLabel(canvas, indexed(name, index), caption);
+    l->setFont(labelFont());
+    l->setForeColor(color);
+    l->setAlignment(alignment);
+    l->setPlace(static_cast<float>(twips.x()), static_cast<float>(twips.y()),
+                static_cast<float>(twips.width()), static_cast<float>(twips.height()));
+    return l;
+}
+
+instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, int left, int top, double max,
+                             double value, const QString& toolTip) {
+    auto* s = new instruments::GSlider(canvas);
+    s->setObjectName(indexed(name, index));
+    s->setRange(0, max);
+    s->setValue(value);
+    s->setToolTip(toolTip);
+    TwipsCanvas::place(s, left, top, 2535, 375);
+    return s;
+}
+
+} // namespace
+
+void BasicAFCFRM::buildDesign() {
+    setWindowTitle(QStringLiteral("Basic AFC "));
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setFixedSize(winui::twipsToPixels(WidthTwips), winui::twipsToPixels(HeightTwips));
+
+    auto* tabs = new TabControl(this, QStringLiteral("FanTab"), 360);
+    TwipsCanvas::place(tabs, 0, 0, 8055, 6735);
+    tabs->setToolTip(QStringLiteral("Displays the desired PWM configuration."));
+    m_controls.FanTab = tabs;
+    for (int t = 0; t < 3; ++t)
+        buildTab(t);
+    tabs->setTab(0);
+
+    m_mainTimer = new QTimer(this);
+    m_mainTimer->setObjectName(QStringLiteral("MainTimer"));
+    m_mainTimer->setInterval(200);
+}
+
+void BasicAFCFRM::buildTab(int t) {
+    const TabDesign& d = Tabs[static_cast<std::size_t>(t)];
+    const int c = channelOfTab(t);
+    const auto ut = static_cast<std::size_t>(t);
+    const auto uc = static_cast<std::size_t>(c);
+    AfcControls& k = m_controls;
+    QWidget* page = k.FanTab->addTab(QLatin1String(d.caption));
+
+    // The frame holds everything else of the tab; borderless, its caption is not shown.
+    auto* frame = new TwipsCanvas(page, indexed("AFCFrame", t));
+    frame->setAccessibleName(QStringLiteral("AFC"));
+    frame->setBackColor(palette().color(QPalette::Button));
+    TwipsCanvas::place(frame, 120, 360, 7860, 6255);
+    m_frames[ut] = frame;
+
+    // Drawn first to last.
+    k.Graph[ut] = new TwipsShape(frame, indexed("Graph", t));
+    k.Graph[ut]->setGeometry(1200, 600, 5295, 3255);
+    k.Graph[ut]->setColors(Qt::white, Qt::black);
+    // Element t lies on tab t, but the handlers address it by channel; it only carries numbers.
+    k.TRangeShape[ut] = new TwipsShape(frame, indexed("TRangeShape", t));
+    k.TRangeShape[ut]->setGeometry(1560, 600, 3495, 3255);
+    k.TRangeShape[ut]->setColors(QColor(224, 224, 224), QColor(192, 192, 192));
+    k.TRangeShape[ut]->setVisible(false);
+    for (int s = 0; s < 11; ++s) {
+        const int n = 11 * c + s;
+        auto* line = new TwipsLine(frame, indexed("HeatingLine", n));
+        if (s < 5)
+            line->setPen(DarkRed, 3, Qt::SolidLine);
+        else
+            line->setPen(DarkBlue, 2, Qt::SolidLine);
+        k.HeatingLine[static_cast<std::size_t>(n)] = line;
+    }
+    const auto x = [](double units) { return Design.XCord(static_cast<float>(units)); };
+    const auto y = [](double duty) { return Design.YCord(static_cast<float>(duty)); };
+    k.TminLine[uc] = verticalLine(frame, "TminLine", c, x(100), 600, 3840, Red);
+    k.TTHERMLine[uc] = verticalLine(frame, "TTHERMLine", c, x(150), 600, 4320, Red);
+    k.MinTempLimitLine[uc] = verticalLine(frame, "MinTempLimitLine", c, x(0), 600, 4200, Green);
+    k.MaxTempLimitLine[uc] = verticalLine(frame, "MaxTempLimitLine", c, x(MaxTempLimitAtStart[uc]), 600,
+                                          static_cast<float>(d.maxLimitBottom), Green);
+    k.OpPointLine[uc] = verticalLine(frame, "OpPointLine", c, x(0), 3840, 360, Purple);
+    k.CurrentTempLine[uc] = verticalLine(frame, "CurrentTempLine", c, x(0), 555,
+                                         static_cast<float>(d.currentTempBottom), Reading, Qt::SolidLine);
+    k.MaxPWMLine[ut] = horizontalLine(frame, "MaxPWMLine", t, y(200), Blue);
+    k.MinPWMLine[ut] = horizontalLine(frame, "MinPWMLine", t, y(100), Blue);
+    k.CurrentPWMLine[ut] = horizontalLine(frame, "CurrentPWMLine", t, y(0), Reading, Qt::SolidLine);
+
+    const auto left = [&](double units, int offset) { return static_cast<int>(x(units)) - offset; };
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    k.TMinLBL[uc] = label(frame, "TMinLBL", c, QStringLiteral("T Min"),
+                          QRect(left(100, 850), 3885, 1815, 255), DarkRed, centred);
+    k.TThermLBL[uc] = label(frame, "TThermLBL", c, QStringLiteral("T THERM"),
+                            QRect(left(150, 850), d.thermLabelTop, 1815, 255), DarkRed, centred);
+    k.MinTempLimitLBL[uc] = label(frame, "MinTempLimitLBL", c, QStringLiteral("MinTempLimit"),
+                                  QRect(left(0, 850), d.minLimitLabelTop, 1815, 255), Teal, centred);
+    k.MaxTempLimitLBL[uc] =
+        label(frame, "MaxTempLimitLBL", c, QStringLiteral("MaxTempLimit"),
+              QRect(left(MaxTempLimitAtStart[uc], 850), d.maxLimitLabelTop, 1815, 255), Teal, centred);
+    k.OpPointLBL[uc] = label(frame, "OpPointLBL", c, QStringLiteral("Operating Point (XC)"),
+                             QRect(left(0, 850), 240, 2055, 255), Purple, centred);
+    k.CurrentTempLBL[uc] = label(frame, "CurrentTempLBL", c, QStringLiteral("Current Temp (XC)"),
+                                 QRect(left(0, 500), 360, 1575, 255), Green, centred);
+    k.TrangeHystLBL[uc] =
+        label(frame, "TrangeHystLBL", c, QStringLiteral("TRangeTHyst"),
+              QRect(0, d.trangeHystTop, d.trangeHystWidth, 255), palette().color(QPalette::WindowText));
+    const auto top = [&](double duty, int offset) { return static_cast<int>(y(duty)) - offset; };
+    k.PWMMaxLBL[ut] = label(frame, "PWMMaxLBL", t, QStringLiteral("Max PWM"),
+                            QRect(d.pwmLabelLeft, top(200, 100), d.pwmMaxWidth, d.pwmMaxHeight), DarkBlue);
+    k.PWMMinLBL[ut] = label(frame, "PWMMinLBL", t, QStringLiteral("Min PWM"),
+                            QRect(d.pwmLabelLeft, top(100, 100), d.pwmMinWidth, d.pwmMinHeight), DarkBlue);
+    k.CurrentPWMLBL[ut] =
+        label(frame, "CurrentPWMLBL", t, QStringLiteral("CurrentPWMLBL"),
+              QRect(0, top(0, 0), 1095, d.currentPwmHeight), Green, Qt::AlignRight | Qt::AlignTop);
+    const QSize corner(1335, 135);
+    k.TempRangeLowLBL[ut] = label(frame, "TempRangeLowLBL", t, QStringLiteral("0C, 100%PWM"),
+                                  QRect(d.rangeLabels[0], corner), Grey);
+    k.TempRangeHighLBL[ut] = label(frame, "TempRangeHighLBL", t, QStringLiteral("MaxC, 100%PWM"),
+                                   QRect(d.rangeLabels[1], corner), Grey);
+    k.TempRangeLow1LBL[ut] = label(frame, "TempRangeLow1LBL", t, QStringLiteral("0C, 0%PWM"),
+                                   QRect(d.rangeLabels[2], corner), Grey);
+    k.TempRangeHigh1LBL[ut] = label(frame, "TempRangeHigh1LBL", t, QStringLiteral("MaxC, 0%PWM"),
+                                    QRect(d.rangeLabels[3], corner), Grey);
+
+    const QString output = QLatin1String(d.output);
+    const QString temp =
+        QStringLiteral("Slide this to adjust the ") + QLatin1String(d.channel) + QStringLiteral(" temp ");
+    k.MaxPWMSlider[ut] = slider(frame, "MaxPWMSlider", t, 0, 4680, 255, 200,
+                                QStringLiteral("Slide this to adjust the %1 max duty cycle.").arg(output));
+    k.MinPWMSlider[ut] = slider(frame, "MinPWMSlider", t, 0, 5040, 255, 100,
+                                QStringLiteral("Slide this to adjust the %1 min duty cycle.").arg(output));
+    k.OpPointSlider[uc] =
+        slider(frame, "OpPointSlider", c, 0, 5400, 255, 0, temp + QStringLiteral("operating point."));
+    k.TMINSlider[uc] = slider(frame, "TMINSlider", c, 2640, 4680, 255, 100, temp + QStringLiteral("Tmin."));
+    k.TTHERMSlider[uc] =
+        slider(frame, "TTHERMSlider", c, 2640, 5040, 255, 150, temp + QStringLiteral("THERM."));
+    k.MinTempLimitSlider[uc] =
+        slider(frame, "MinTempLimitSlider", c, 2640, 5400, 255, 0, temp + QStringLiteral("min temp limit."));
+    k.THYSTSlider[uc] =
+        slider(frame, "THYSTSlider", c, 5280, 4680, 15, 0, temp + QStringLiteral("hysteresis."));
+    k.TRangeSlider[uc] =
+        slider(frame, "TRangeSlider", c, 5280, 5040, 15, TrangeAtStart[uc], temp + QStringLiteral("Trange."));
+    k.MaxTempLimitSlider[uc] = slider(frame, "MaxTempLimitSlider", c, 5280, 5400, 255,
+                                      MaxTempLimitAtStart[uc], temp + QStringLiteral("max temp limit."));
+
+    auto* box = new QCheckBox(QStringLiteral("Enable Dynamic tmin"), frame);
+    box->setObjectName(indexed("EnableDynamicTminCHK", t));
+    QFont small = box->font();
+    small.setPointSizeF(7);
+    box->setFont(small);
+    // As wide as the frame allows, so that the caption shows on one line.
+    TwipsCanvas::place(box, 6000, 5760, 1860, 495);
+    k.EnableDynamicTminCHK[ut] = box;
+
+    auto* behaviorLabel = new QLabel(QStringLiteral("Fan Behavior:"), frame);
+    behaviorLabel->setObjectName(indexed("Label2", c));
+    behaviorLabel->setWordWrap(true);
+    behaviorLabel->setFont(small);
+    TwipsCanvas::place(behaviorLabel, 120, 5760, 855, 495);
+
+    auto* combo = new QComboBox(frame);
+    combo->setObjectName(indexed("FanBehaviorCOMBO", t));
+    for (const char* text : FanBehaviorTexts)
+        combo->addItem(QLatin1String(text));
+    combo->setCurrentIndex(-1);
+    combo->setEnabled(false);
+    QFont serif(QStringLiteral("MS Serif"));
+    serif.setStyleHint(QFont::Serif);
+    serif.setPointSizeF(6.75);
+    combo->setFont(serif);
+    combo->setToolTip(QStringLiteral("Fan Behaviour, (locked in this basic form)."));
+    TwipsCanvas::place(combo, 840, 5880, 5055, 285);
+    behaviorLabel->setBuddy(combo);
+    k.FanBehaviorCOMBO[ut] = combo;
+}
+
+} // namespace fancontrol

@@ -1,0 +1,22 @@
+#include "fancontrol/progresssteps.h"
+
+#include "shell/progress.h"
+
+namespace fancontrol {
+
+ProgressSteps::ProgressSteps(int max) : m_max(max) {
+    ProgressDisplay().setMax(max);
+    ProgressDisplay().setValue(0);
+}
+
+ProgressSteps::~ProgressSteps() {
+    if (m_value != m_max)
+        ProgressDisplay().setValue(m_max);
+}
+
+void ProgressSteps::setValue(int value) {
+    m_value = value;
+    ProgressDisplay().setValue(value);
+}
+
+} // namespace fancontrol

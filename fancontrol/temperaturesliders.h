@@ -1,0 +1,40 @@
+#pragma once
+
+#include "fancontrol/afccontrols.h"
+
+namespace shell {
+class ChipWindow;
+}
+
+namespace fancontrol {
+
+class AfcGraph;
+
+// The seven temperature sliders of a channel.
+enum class TempSlider { Tmin, Therm, Trange, Thyst, OpPoint, MinTempLimit, MaxTempLimit };
+
+// The slider of that kind for a channel.
+instruments::GSlider* temperatureSlider(const AfcControls& controls, TempSlider slider, int index);
+
+// What the temperature sliders of the first-family fan control windows do. The display handler
+// shows a slider's value (its line, label, caption, the Trange shade and, for the sliders the curve
+// depends on, the channel's curve) and never reaches the chip; the commit handler, unless the
+// window is refreshing, shows the value and writes it to the channel with one property write.
+class TemperatureSliders {
+public:
+    TemperatureSliders(const AfcControls& controls, AfcGraph& graph, const shell::ChipWindow& window);
+
+    // index: the channel, 0 local, 1 remote 1, 2 remote 2.
+    void display(TempSlider slider, int index);
+    void commit(TempSlider slider, int index);
+
+private:
+    void displayLine(TempSlider slider, int index);
+    void displayTrangeHyst(int index);
+
+    const AfcControls& m_controls;
+    AfcGraph& m_graph;
+    const shell::ChipWindow& m_window;
+};
+
+} // namespace fancontrol
