@@ -1,0 +1,84 @@
+#include "display/logsampler.h"
+
+#include "bus/chipstate.h"
+#include "bus/transfers.h"
+#include "display/logcolumns.h"
+#include "display/logtext.h"
+#include "model/globals.h"
+
+#include <cmath>
+
+namespace display {
+
+namespace {
+
+// Local, remote 1, remote 2.
+Temperature& temperature(int n) {
+    return n == 0 ? IntTemp() : n == 1 ? ExtTemp1() : ExtTemp2();
+}
+Fan& fan(int n) {
+    switch (n) {
+    case 0:
+        return Fan1();
+    case 1:
+        return Fan2();
+    case 2:
+        return Fan3();
+    default:
+        return Fan4();
+    }
+}
+Voltage& voltage(int column) {
+    switch (column) {
+    case 16:
+        return Vccp();
+    case 17:
+        return Vcc();
+    case 18:
+        return V5();
+    case 19:
+        return V12();
+    default:
+        return V25();
+    }
+}
+
+} // namespace
+
+QStringList sampleLogRow(const std::vector<int>& set, const std::function<void()>& afterRead,
+                         const QLocale& locale) {
+    const auto read = [&](auto transfer) {
+        auto value = transfer();
+        afterRead();
+        return value;
+    };
+    read([] {
+        IntTemp().UpdateExtraRes();
+        return 0;
+    });
+    QStringList fields(LogColumnCount);
+    for (int k : set) {
+        QString& field = fields[k];
+        if (k <= 2) {
+            field = logtext::decimal(read([k] { return temperature(k).ValueTemp(); }), locale);
+        } else if (k <= 5) {
+            field = logtext::whole(read([k] { return fan(k - 3).PWM().PWMDutyCycle(); }));
+        } else if (k <= 9) {
+            field = logtext::whole(std::llround(read([k] { return fan(k - 6).FanSpeed(); })));
+        } else if (k <= 12) {
+            field = logtext::whole(read([k] { return temperature(k - 10).Tmin(); }));
+        } else if (k <= 15) {
+            field = logtext::whole(read([k] { return temperature(k - 13).OperatingPoint(); }));
+        } else if (k <= 20) {
+            field = logtext::decimal(read([k] { return voltage(k).Value(); }), locale);
+        } else {
+            const uint8_t address = Chip().DeviceAddress;
+            const int status1 = read([address] { return ReadByte(address, 0x41); });
+            const int status2 = read([address] { return ReadByte(address, 0x42); });
+            field = logtext::status(status1, status2);
+        }
+    }
+    return fields;
+}
+
+} // namespace display
