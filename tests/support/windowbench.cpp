@@ -64,8 +64,10 @@ QWidget* WindowBench::loaded(const QString& window) const {
 
 void WindowBench::closeAllWindows() {
     QList<QPointer<QWidget>> windows;
+    // A window owned by another (a list's drop-down) goes with its owner.
     for (QWidget* w : QApplication::topLevelWidgets())
-        windows << w;
+        if (!w->parent())
+            windows << w;
     for (const auto& w : windows)
         delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

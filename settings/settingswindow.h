@@ -1,0 +1,33 @@
+#pragma once
+
+#include "shell/chipwindow.h"
+
+namespace settings {
+
+// A fixed-size child window of the main window without a maximise button, with or without a
+// minimise button. Its size is set once its controls are built (fitToContents or a given size).
+class SettingsWindow : public shell::ChipWindow {
+    Q_OBJECT
+public:
+    enum class Minimise { Offered, NotOffered };
+
+    SettingsWindow(const char* name, Minimise minimise);
+
+protected:
+    // Fixes the window at the size its contents ask for, or at the given size in twips where
+    // that is not smaller.
+    void fixSize(int widthTwips = 0, int heightTwips = 0);
+    // Gives the frames, sliders, gauges and panels on the window the window's background colour.
+    void SetControlBackColors();
+    // The window's reading of the chip when it loads, run when it is first shown (so that the main
+    // window knows it before a bus wait lets other events in); guarded and on the window's bus.
+    virtual void loadFromChip() {}
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Minimise m_minimise;
+    bool m_loaded = false;
+};
+
+} // namespace settings

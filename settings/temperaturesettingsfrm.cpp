@@ -1,0 +1,134 @@
+#include "settings/temperaturesettingsfrm.h"
+
+#include "model/globals.h"
+#include "platform/instruments/gslider.h"
+#include "settings/tempfields.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace settings {
+
+namespace {
+QString indexed(const char* name, int k) {
+    return QLatin1String(name) + QLatin1Char('_') + QString::number(k);
+}
+} // namespace
+
+TemperatureSettingsFRM::TemperatureSettingsFRM() : TemperatureWindow(Name) {
+    buildControls();
+    wireHandlers();
+    SetControlBackColors();
+    fixSize();
+}
+
+void TemperatureSettingsFRM::buildControls() {
+    auto* frame = new QGroupBox(QStringLiteral("Dynamic Tmin Control"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    makeTempTab(frame, QStringLiteral("Temperature channel tab."));
+
+    static const char* const CopyCaptions[] = {"Copy L Temp to L OpPoint", "Copy R1 Temp to R1 OpPoint",
+                                               "Copy R2 Temp to R2 OpPoint"};
+    static const char* const EnableTips[] = {"Enable Dynamic Tmin for Local temperature channel.",
+                                             "Enable Dynamic Tmin for remote 1 temperature channel.",
+                                             "Enable Dynamic Tmin for remote 2  temperature channel."};
+    static const char* const CopyTips[] = {"Enable dynamic operating point for local temp.",
+                                           "Enable dynamic operating point for remote 1 temp.",
+                                           "Enable dynamic operating point for remote 2  temp."};
+    for (int k = 0; k < Channels; ++k) {
+        const auto i = static_cast<size_t>(k);
+        QWidget* p = page(k);
+        auto* tminFrame = new QGroupBox(QStringLiteral("Tmin monitoring/adjustment time"), p);
+        tminFrame->setObjectName(indexed("TminFrame", k));
+        auto* decreasing = new QLabel(QStringLiteral("Decreasing"), tminFrame);
+        decreasing->setObjectName(indexed("Label2", k));
+        auto* increasing = new QLabel(QStringLiteral("Increasing"), tminFrame);
+        increasing->setObjectName(indexed("Label1", k));
+        m_cycle[i] = new QComboBox(tminFrame);
+        m_cycle[i]->setObjectName(indexed("RemoteCycleCOMBO", k));
+        m_cycle[i]->addItems(TempFields::cycleEntries());
+        m_cycle[i]->setCurrentIndex(-1);
+        m_cycle[i]->setToolTip(QStringLiteral("Dyanamic TMin timer."));
+        auto* tminLayout = new QGridLayout(tminFrame);
+        tminLayout->addWidget(decreasing, 0, 0);
+        tminLayout->addWidget(increasing, 0, 1, Qt::AlignRight);
+        tminLayout->addWidget(m_cycle[i], 1, 0, 1, 2);
+
+        m_enableTmin[i] = new QCheckBox(QStringLiteral("Enable Dynamic Tmin Control"), p);
+        m_enableTmin[i]->setObjectName(indexed("EnableTminCHK", k));
+        m_enableTmin[i]->setToolTip(QLatin1String(EnableTips[k]));
+        m_copyOpPt[i] = new QCheckBox(QLatin1String(CopyCaptions[k]), p);
+        m_copyOpPt[i]->setObjectName(indexed("CopyOpPtCHK", k));
+        m_copyOpPt[i]->setToolTip(QLatin1String(CopyTips[k]));
+
+        // The operating point slider and its label are never shown.
+        auto* slider = new instruments::GSlider(p);
+        slider->setObjectName(indexed("OperatingPointSlider", k));
+        slider->hide();
+        auto* opPoint = new QLabel(QStringLiteral("OpPoint"), p);
+        opPoint->setObjectName(indexed("OpPointLBL", k));
+        opPoint->hide();
+
+        auto* pageLayout = new QVBoxLayout(p);
+        pageLayout->addWidget(tminFrame);
+        pageLayout->addWidget(m_enableTmin[i]);
+        pageLayout->addWidget(m_copyOpPt[i]);
+        pageLayout->addStretch(1);
+    }
+    m_vccpLow = new QCheckBox(QStringLiteral("Vccp Low Feature"), frame);
+    m_vccpLow->setObjectName(QStringLiteral("VccpLowCHK"));
+    m_vccpLow->setToolTip(QStringLiteral("Enable Vccp low feature."));
+
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(tempTab());
+    frameLayout->addWidget(m_vccpLow);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+}
+
+void TemperatureSettingsFRM::wireHandlers() {
+    for (int k = 0; k < Channels; ++k) {
+        const auto i = static_cast<size_t>(k);
+        onBusEvent(m_cycle[i], &QComboBox::currentIndexChanged, [k](int index) {
+            if (index >= 0)
+                channel(k).SetTminCycleTime(index);
+        });
+        onBusEvent(m_enableTmin[i], &QCheckBox::toggled,
+                   [k](bool on) { channel(k).SetDynamicTminEnabled(on); });
+        onBusEvent(m_copyOpPt[i], &QCheckBox::toggled, [k](bool on) { channel(k).SetCopyTempToOpPt(on); });
+    }
+    onBusEvent(m_vccpLow, &QCheckBox::toggled, [](bool on) { IntTemp().SetVccpLow(on); });
+    onBusEvent(tempTab(), &QTabWidget::currentChanged,
+               [this] { RefreshTempControls(tempTab()->currentIndex()); });
+}
+
+void TemperatureSettingsFRM::loadFromChip() {
+    RefreshTempControls(0);
+}
+
+void TemperatureSettingsFRM::RefreshTempControls(int k) {
+    // Each value is read just before its control is set; a window closed meanwhile is left alone.
+    auto load = [this](auto read, auto show) {
+        const auto value = read();
+        if (closing())
+            return false;
+        show(value);
+        return !closing();
+    };
+    if (isChannel(k)) {
+        const auto i = static_cast<size_t>(k);
+        Temperature& t = channel(k);
+        if (!load([&] { return t.TminCycleTime(); }, [&](int v) { m_cycle[i]->setCurrentIndex(v); }) ||
+            !load([&] { return t.DynamicTminEnabled(); }, [&](bool v) { m_enableTmin[i]->setChecked(v); }) ||
+            !load([&] { return t.CopyTempToOpPt(); }, [&](bool v) { m_copyOpPt[i]->setChecked(v); }))
+            return;
+    }
+    load([] { return IntTemp().VccpLow(); }, [&](bool v) { m_vccpLow->setChecked(v); });
+}
+
+} // namespace settings
