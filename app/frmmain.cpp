@@ -181,7 +181,8 @@ void FrmMain::buildMenus() {
         {"&Main",
          {{"Visual Display", "mnuVisualDisplay"},
           {"Register Access", "mnuRegAccess"},
-          {"Eval Board configuration", "mnuSwitchProgram"}}},
+          {"Eval Board configuration", "mnuSwitchProgram"},
+          {"Heaters", "mnuHeaters"}}},
         {"&Fans",
          {{"Configure Fans", "mnuConfigFans"},
           {"AFC/Dynamic Tmin Fan Control", "mnuAFCBasic"},
@@ -198,6 +199,10 @@ void FrmMain::buildMenus() {
                     [this, name] { winui::guardClick(this, [&] { m_router->menuItem(name); }); });
         }
     }
+    // "Heaters" stays hidden and disabled: the heaters are switched from the board windows.
+    QAction* heaters = findChild<QAction*>(QStringLiteral("mnuHeaters"));
+    heaters->setVisible(false);
+    heaters->setEnabled(false);
     // "About" is a top-level item without a menu of its own.
     QAction* about = menuBar()->addAction(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("mnuAbout"));

@@ -36,6 +36,7 @@ constexpr Route Routes[] = {
     {"mnuSwitchProgram", "Switch", RouteKind::Window,
      {"SwitchAccessFRM", "SwitchAccessFRM", "SwitchAccessFRM", "SwitchAccess4546FRM", "SwitchAccessFRM"}},
     {"mnuDiagnostics", "Diags", RouteKind::Window, all("DiagnosticsFRM")},
+    {"mnuHeaters", nullptr, RouteKind::Window, all("HeaterFRM")},
     {"mnuRegAccess", "RegisterAccess", RouteKind::Window, all("ReadWriteForm")},
     {"mnuVisualDisplay", "ControlPanel", RouteKind::VisualDisplay, all("FRMVisual")},
     {"mnuLogToFile", nullptr, RouteKind::Window, all("LogToFileFRM")},

@@ -157,7 +157,8 @@ int USBSendByte(int address, int value, bool* failed) {
     int status = send();
     bool readFailed = false;
     int rewrites = 0;
-    while (USBReceiveByte(address, &readFailed) != value && rewrites < 10) {
+    // A read-back the user cancelled ends the retries: the switch is not answering.
+    while (USBReceiveByte(address, &readFailed) != value && !readFailed && rewrites < 10) {
         status = send();
         ++rewrites;
     }

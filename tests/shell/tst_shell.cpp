@@ -312,7 +312,7 @@ void TstShell::everyMenuItemAndKeyHasARoute() {
     for (int i = 1; QAction* a = main.toolbarButton(i); ++i)
         if (!a->isSeparator())
             keys << a->objectName();
-    QCOMPARE(menuItems.size(), 15);
+    QCOMPARE(menuItems.size(), 16);
     QCOMPARE(keys.size(), 14);
     for (const QString& m : menuItems)
         QVERIFY2(Router::menuRoute(m), qPrintable(m));

@@ -1,0 +1,374 @@
+#include "board/boardwindow.h"
+
+#include "board/boarddrawing.h"
+#include "board/boardframe.h"
+#include "board/heaterbytes.h"
+#include "board/microbytes.h"
+#include "board/switchbank.h"
+#include "bus/chipstate.h"
+#include "bus/commsspy.h"
+#include "bus/transfers.h"
+#include "platform/instruments/toggle.h"
+#include "platform/winui/twips.h"
+#include "shell/pollingpause.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+
+namespace board {
+
+namespace {
+
+// The entry a list last took from the chip or from an accepted choice.
+constexpr char AppliedIndex[] = "appliedIndex";
+
+QComboBox* makeList(QWidget* parent, const char* name, TwipRect place,
+                    std::initializer_list<const char*> items, const char* toolTip) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setEditable(false);
+    for (const char* item : items)
+        list->addItem(QLatin1String(item));
+    list->setCurrentIndex(-1);
+    list->setProperty(AppliedIndex, -1);
+    list->setGeometry(pixelRect(place));
+    if (toolTip)
+        list->setToolTip(QLatin1String(toolTip));
+    return list;
+}
+
+} // namespace
+
+BoardWindow::BoardWindow(const char* name, BoardWindowKind kind) : ChipWindow(name), m_kind(kind) {
+    const WindowLayout layout = windowLayout(kind);
+    setWindowTitle(QLatin1String(Caption));
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setFixedSize(pixelRect(layout.client).size());
+    // The controls' captions are 8.25 point, as on every window of the program's design.
+    QFont captions = font();
+    captions.setPointSizeF(8.25);
+    setFont(captions);
+
+    // Frame31 lies above Frame32; the lists lie above both.
+    m_frame32 = new BoardFrame(frameLayout(kind, PinOut::Second), this);
+    m_frame31 = new BoardFrame(frameLayout(kind, PinOut::First), this);
+    buildLists(layout);
+    connectSwitches(m_frame31);
+    connectSwitches(m_frame32);
+    connectHeaters(m_frame31);
+    connectHeaters(m_frame32);
+
+    m_refresh = new QPushButton(QStringLiteral("Refresh"), this);
+    m_refresh->setObjectName(QStringLiteral("RefreshCMD"));
+    m_refresh->setToolTip(QStringLiteral("Read settings from the eval board to set up this window again."));
+    m_refresh->setGeometry(pixelRect(layout.refreshButton));
+    onBusEvent(m_refresh, &QPushButton::clicked, [this] { RefreshCMD_Click(); });
+
+    // The load reads the chip and the board once the window is up and known to the main window.
+    QTimer::singleShot(0, this, [this] { Form_Load(); });
+}
+
+void BoardWindow::buildLists(const WindowLayout& layout) {
+    m_pwm1 =
+        makeList(this, "PWM1_XTOCfgCOMBO", layout.pwm1List, {"PWM 1", "XNOR tree test"}, "Program pin 15");
+    m_tach = makeList(this, "TACHConfigCOMBO", layout.tachList, {"TACH 4", "THERM", "SMBusALERT", "GPIO"},
+                      "Program pin 9");
+    if (m_kind == BoardWindowKind::First)
+        m_therm5v = makeList(this, "THERM_5VCOMBO", layout.therm5vList,
+                             {"THERM is Disabled", "THERM is Enabled"}, "Enable/Disable THERM");
+    else
+        m_therm5v = makeList(this, "THERM_5VCOMBO", layout.therm5vList,
+                             {"THERM Disabled, 2.5V Enabled", "THERM Enabled, 2.5V Disabled"},
+                             "Enable/Disable THERM");
+    m_gpioDir =
+        makeList(this, "GPIODirCOMBO", layout.therm5vList, {"GPIO is input", "GPIO is output"}, nullptr);
+    m_gpioPol = makeList(this, "GPIOPolCOMBO", layout.gpioPolList, {"GPIO is low", "GPIO is high"},
+                         "Set GPIO Polarity");
+    m_pwm2 = makeList(this, "ConfigPWM2COMBO", layout.pwm2List, {"PWM 2", "SMBusALERT"}, "Configure Pin 5");
+
+    m_thermDirFrame = new QFrame(this);
+    m_thermDirFrame->setObjectName(QStringLiteral("THERMDirFrame"));
+    m_thermDirFrame->setFrameShape(QFrame::NoFrame);
+    m_thermDirFrame->setGeometry(pixelRect(layout.thermDirFrame));
+    constexpr const char* Captions[3] = {"IntTemp", "Ext 1 Temp", "Ext 2 Temp"};
+    constexpr const char* Tips[3] = {"Local temp therm direction.", "Remote 1 temp therm direction.",
+                                     "Remote 2 temp therm direction."};
+    const int inner = layout.thermDirFrame.width - 120;
+    for (int i = 0; i < 3; ++i) {
+        auto* caption = new QLabel(QLatin1String(Captions[i]), m_thermDirFrame);
+        caption->setObjectName(QStringLiteral("Label2_%1").arg(i));
+        caption->setGeometry(pixelRect({60, 30 + i * 570, inner, 225}));
+        const QByteArray name = QStringLiteral("THERMDirection_%1").arg(i).toLatin1();
+        m_thermDir[static_cast<size_t>(i)] =
+            makeList(m_thermDirFrame, name.constData(), {60, 255 + i * 570, inner, 315},
+                     {"THERM is input only", "THERM is bi-directional"}, Tips[i]);
+    }
+
+    onListPick(m_pwm1, [this] { PWM1_XTOCfgCOMBO_Click(); });
+    onListPick(m_gpioDir, [this] { GPIODirCOMBO_Click(); });
+    onListPick(m_gpioPol, [this] { GPIOPolCOMBO_Click(); });
+    for (int i = 0; i < 3; ++i)
+        onListPick(m_thermDir[static_cast<size_t>(i)], [this, i] { THERMDirection_Click(i); });
+}
+
+bool BoardWindow::event(QEvent* event) {
+    // The main window's frame around the window offers no maximise button either; set while the
+    // frame is not shown yet, since new flags hide a shown window.
+    if (event->type() == QEvent::ParentChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())
+            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    }
+    return ChipWindow::event(event);
+}
+
+void BoardWindow::connectSwitches(BoardFrame* frame) {
+    for (SwitchBank* bank : {&frame->u3(), &frame->u4()}) {
+        for (int i = 1; i <= 8; ++i) {
+            instruments::Toggle* toggle = bank->item(i);
+            connect(toggle, &instruments::Toggle::change, this, [this, bank, toggle](bool value) {
+                if (closing())
+                    return;
+                runGuarded([&] {
+                    if (!runOnBus([&] { switchChanged(*bank); }))
+                        toggle->setValue(!value); // the window was busy: the flip did not happen
+                });
+            });
+        }
+    }
+}
+
+void BoardWindow::connectHeaters(BoardFrame* frame) {
+    const HeaterUpdate::States states = [frame] {
+        return std::pair{frame->q1()->value(), frame->q2()->value()};
+    };
+    for (instruments::Toggle* toggle : {frame->q1(), frame->q2()}) {
+        connect(toggle, &instruments::Toggle::change, this, [this, toggle, states](bool value) {
+            if (closing())
+                return;
+            runGuarded([&] {
+                // A change while an update waits on the bus comes with the next update.
+                if (m_heaters.running()) {
+                    m_heaters.again(states);
+                    return;
+                }
+                if (!runOnBus([&] { m_heaters.run(states); }))
+                    toggle->setValue(!value); // the window was busy: the flip did not happen
+            });
+        });
+    }
+}
+
+void BoardWindow::onListPick(QComboBox* list, std::function<void()> click) {
+    connect(list, &QComboBox::activated, this, [this, list, click = std::move(click)] {
+        if (closing())
+            return;
+        runGuarded([&] {
+            const bool ran = runOnBus([&] {
+                list->setProperty(AppliedIndex, list->currentIndex());
+                click();
+            });
+            if (!ran)
+                list->setCurrentIndex(list->property(AppliedIndex).toInt());
+        });
+    });
+}
+
+void BoardWindow::onBoxClick(QCheckBox* box, std::function<void()> click) {
+    connect(box, &QCheckBox::clicked, this, [this, box, click = std::move(click)](bool ticked) {
+        if (closing())
+            return;
+        runGuarded([&] {
+            if (!runOnBus(click))
+                box->setChecked(!ticked);
+        });
+    });
+}
+
+void BoardWindow::Form_Load() {
+    runGuarded([this] {
+        runOnBus([this] {
+            PollingPause pause;
+            readHeaters();
+            if (closing())
+                return;
+            RefreshCMD_Click();
+        });
+    });
+    m_ready = true;
+}
+
+void BoardWindow::RefreshCMD_Click() {
+    PollingPause pause;
+    RefreshingScope refreshing(*this);
+    refreshSteps();
+}
+
+void BoardWindow::runSteps(std::initializer_list<std::function<void()>> steps) {
+    for (const auto& step : steps) {
+        step();
+        if (closing())
+            return;
+    }
+}
+
+bool BoardWindow::boardReachable() const {
+    return Chip().CommsType == ChipState::CommsUSB;
+}
+
+std::optional<uint8_t> BoardWindow::readRegister(uint8_t reg) {
+    bool failed = false;
+    const uint8_t value = ReadByte(Chip().DeviceAddress, reg, &failed);
+    if (failed || closing())
+        return std::nullopt;
+    return value;
+}
+
+bool BoardWindow::writeField(const RegisterField& field, int k) {
+    const std::optional<uint8_t> read = readRegister(field.reg);
+    if (!read)
+        return false;
+    bool failed = false;
+    WriteByte(Chip().DeviceAddress, field.reg, field.with(*read, k), &failed);
+    return !failed && !closing();
+}
+
+void BoardWindow::setList(QComboBox* list, int index, const std::function<void()>& click) {
+    list->setCurrentIndex(index);
+    list->setProperty(AppliedIndex, index);
+    click();
+}
+
+void BoardWindow::setBox(QCheckBox* box, bool ticked, const std::function<void()>& click) {
+    if (box->isChecked() == ticked)
+        return;
+    box->setChecked(ticked);
+    click();
+}
+
+void BoardWindow::readHeaters() {
+    if (!boardReachable()) {
+        // The board cannot be reached: its heaters and switches are out of the user's hands.
+        MicroRead(); // nothing goes out; the spy notes it
+        for (BoardFrame* f : {m_frame31, m_frame32}) {
+            f->setHeaters(false, false);
+            f->setBoardControlsEnabled(false);
+        }
+        return;
+    }
+    const bool read = MicroRead();
+    if (closing() || !read)
+        return;
+    const uint8_t byte0 = Chip().HeaterControl[0];
+    m_frame32->setHeaters(heaterQ1On(byte0), heaterQ2On(byte0));
+    m_frame31->setHeaters(m_frame32->q1()->value(), m_frame32->q2()->value());
+    for (BoardFrame* f : {m_frame31, m_frame32}) {
+        f->q1()->setEnabled(true);
+        f->q2()->setEnabled(true);
+    }
+}
+
+void BoardWindow::readSwitches() {
+    if (!boardReachable()) {
+        for (BoardFrame* f : {m_frame31, m_frame32}) {
+            f->u3().setByte(0);
+            f->u4().setByte(0);
+            f->setBoardControlsEnabled(false);
+        }
+        return;
+    }
+    BoardFrame* f = switchFrame();
+    for (SwitchBank* bank : {&f->u3(), &f->u4()}) {
+        bool failed = false;
+        const uint8_t byte = ShortRead(bank->address(), &failed);
+        if (closing())
+            return;
+        if (!failed)
+            bank->setByte(byte);
+        bank->setEnabled(true);
+    }
+}
+
+void BoardWindow::sendSwitches(SwitchBank& bank) {
+    if (!boardReachable())
+        return;
+    const uint8_t byte = bank.byte();
+    bool failed = false;
+    ShortWrite(bank.address(), byte, &failed);
+    if (closing())
+        return;
+    // The switch answered the read-back but never took the byte: show what it holds.
+    const ChipState& c = Chip();
+    if (failed && c.USBStatus == 0 && c.USBBuffer[0] != byte) {
+        const uint8_t held = c.USBBuffer[0];
+        bank.setByte(held);
+        if (c.LogWrites)
+            commsspy::addLine(QLatin1String("Short SMBus write (via USB) to switch at: ") +
+                              commsspy::hex(bank.address()) + QLatin1String(" not taken, switch holds: ") +
+                              commsspy::hex(held));
+    }
+}
+
+void BoardWindow::switchChanged(SwitchBank& bank) {
+    PollingPause pause;
+    // No input reaches the window while the byte goes out.
+    setEnabled(false);
+    sendSwitches(bank);
+    if (!closing())
+        setEnabled(true);
+}
+
+void BoardWindow::showDrawing(BoardFrame* shown, const char* modelText) {
+    BoardFrame* other = shown == m_frame31 ? m_frame32 : m_frame31;
+    if (modelText)
+        shown->modelLabel()->setText(QLatin1String(modelText));
+    other->hide();
+    shown->show();
+}
+
+void BoardWindow::showGpioPolarity() {
+    const bool output = m_gpioDir->currentIndex() == 1;
+    m_gpioPol->setVisible(output);
+    for (const char* name : {"Line9_3", "Line9_4"})
+        if (auto* line = findChild<QWidget*>(QLatin1String(name)))
+            line->setVisible(output);
+}
+
+void BoardWindow::setLine9(const std::array<bool, 6>& shown) {
+    for (int i = 1; i <= 5; ++i)
+        if (auto* line = findChild<QWidget*>(QStringLiteral("Line9_%1").arg(i)))
+            line->setVisible(shown[static_cast<size_t>(i)]);
+}
+
+void BoardWindow::PWM1_XTOCfgCOMBO_Click() {
+    PollingPause pause;
+    if (writeField(fields::PWM1XTOConfig, m_pwm1->currentIndex()))
+        pinFunctionWritten();
+}
+
+void BoardWindow::GPIODirCOMBO_Click() {
+    PollingPause pause;
+    const bool wrote = writeField(fields::GPIODir, m_gpioDir->currentIndex());
+    if (closing())
+        return;
+    showGpioPolarity();
+    if (wrote)
+        pinFunctionWritten();
+}
+
+void BoardWindow::GPIOPolCOMBO_Click() {
+    PollingPause pause;
+    if (writeField(fields::GPIOPol, m_gpioPol->currentIndex()))
+        pinFunctionWritten();
+}
+
+void BoardWindow::THERMDirection_Click(int Index) {
+    PollingPause pause;
+    writeField(thermDirectionField(Index), m_thermDir[static_cast<size_t>(Index)]->currentIndex());
+}
+
+} // namespace board

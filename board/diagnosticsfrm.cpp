@@ -1,0 +1,128 @@
+#include "board/diagnosticsfrm.h"
+
+#include "board/boarddrawing.h"
+#include "board/heaterbytes.h"
+#include "board/microbytes.h"
+#include "bus/chipstate.h"
+#include "platform/winui/twips.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace board {
+
+using winui::twipsToPixels;
+
+namespace {
+
+QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, TwipRect place) {
+    auto* frame = new QGroupBox(QLatin1String(caption), parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setGeometry(pixelRect(place));
+    QFont bold(QStringLiteral("MS Sans Serif"));
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    frame->setFont(bold);
+    return frame;
+}
+
+QLabel* makeLabel(QWidget* frame, const char* name, const char* caption, TwipRect place,
+                  const char* toolTip) {
+    auto* label = new QLabel(QLatin1String(caption), frame);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(pixelRect(place));
+    label->setFrameShape(QFrame::Box);
+    label->setToolTip(QLatin1String(toolTip));
+    // The frame's caption is bold; the labels are not.
+    QFont plain = label->font();
+    plain.setBold(false);
+    label->setFont(plain);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Only a label of two lines' height wraps; the others keep their text on one line.
+    label->setWordWrap(place.height > 300);
+    return label;
+}
+
+QString modelText() {
+    // The first flag set, in the window's own order.
+    const ChipState& c = Chip();
+    const std::pair<bool, const char*> models[] = {
+        {c.Is5231(), "XFC5231"}, {c.Is5232(), "XFC5232"}, {c.Is5246(), "XFC5246"},
+        {c.Is5243(), "XFC5243"}, {c.Is5244(), "XFC5244"}, {c.Is5245(), "XFC5245"},
+    };
+    for (const auto& [set, name] : models)
+        if (set)
+            return QLatin1String(name) + QLatin1String(" device present.");
+    return {};
+}
+
+} // namespace
+
+DiagnosticsFRM::DiagnosticsFRM() : ChipWindow(Name) {
+    setWindowTitle(QStringLiteral("Board Diagnostics"));
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setFixedSize(twipsToPixels(4635), twipsToPixels(2550));
+    QGroupBox* power = makeFrame(this, "Frame1", "Power Supply", {0, 120, 4575, 735});
+    m_supply12 = makeLabel(power, "L12VSupplyLBL", "", {120, 360, 2055, 255}, "12V Supply status.");
+    m_supply5 = makeLabel(power, "L5VSupplyLBL", "", {2280, 360, 2055, 255}, "5V Supply status.");
+    QGroupBox* comms = makeFrame(this, "Frame2", "Communications", {0, 960, 4575, 1575});
+    m_deviceType =
+        makeLabel(comms, "DeviceTypeLBL", "Device type", {120, 240, 4335, 255}, "Device information.");
+    m_deviceAddress =
+        makeLabel(comms, "DeviceAddressLBL", "Device address", {120, 600, 4335, 255}, "Device Address.");
+    m_commsType = makeLabel(comms, "CommsTypeLBL", "Communications type", {120, 960, 4335, 495},
+                            "How the evaluation software is communicating with the XFC52XX.");
+    QTimer::singleShot(0, this, [this] { Form_Load(); });
+}
+
+bool DiagnosticsFRM::event(QEvent* event) {
+    // No maximise button on the frame the main window puts around it either.
+    if (event->type() == QEvent::ParentChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())
+            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    }
+    return ChipWindow::event(event);
+}
+
+void DiagnosticsFRM::showEvent(QShowEvent* event) {
+    ChipWindow::showEvent(event);
+    QWidget* f = frame();
+    if (!m_placed && f != this) {
+        m_placed = true;
+        f->move(twipsToPixels(LeftTwips), twipsToPixels(TopTwips));
+    }
+}
+
+void DiagnosticsFRM::Form_Load() {
+    runGuarded([this] {
+        runOnBus([this] {
+            if (const QString model = modelText(); !model.isEmpty())
+                m_deviceType->setText(model);
+            m_deviceAddress->setText(QStringLiteral("Device Address: 0x") +
+                                     QString::number(Chip().DeviceAddress, 16).toUpper());
+            if (Chip().CommsType == ChipState::CommsUSB) {
+                RefreshSupplyStatus();
+                if (closing())
+                    return;
+                m_commsType->setText(QStringLiteral("Communicating via USB"));
+            } else {
+                m_commsType->setText(QStringLiteral("Communicating via system SMBus."));
+            }
+        });
+    });
+    m_ready = true;
+}
+
+void DiagnosticsFRM::RefreshSupplyStatus() {
+    // A read that did not reach the microcontroller tells nothing about the supplies.
+    if (!MicroRead() || closing())
+        return;
+    const uint8_t byte0 = Chip().HeaterControl[0];
+    m_supply12->setText(supply12VText(byte0));
+    m_supply5->setText(supply5VText(byte0));
+}
+
+} // namespace board

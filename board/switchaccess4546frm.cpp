@@ -1,0 +1,181 @@
+#include "board/switchaccess4546frm.h"
+
+#include "board/boarddrawing.h"
+#include "board/boardframe.h"
+#include "bus/chipstate.h"
+#include "bus/transfers.h"
+#include "model/globals.h"
+#include "platform/instruments/toggle.h"
+#include "shell/pollingpause.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+
+namespace board {
+
+namespace {
+// The channels of the THERM output boxes: remote 1, local, remote 2.
+Temp46& thermOutputChannel(int box) {
+    return box == 0 ? ExtTemp1Ex() : box == 1 ? IntTempEx() : ExtTemp2Ex();
+}
+} // namespace
+
+SwitchAccess4546FRM::SwitchAccess4546FRM() : BoardWindow(Name, BoardWindowKind::Second) {
+    // This window has no automatic switch configuration, and no THERM enable or direction lists.
+    m_frame31->autoConfigure()->hide();
+    m_frame32->autoConfigure()->hide();
+    m_therm5v->hide();
+    m_thermDirFrame->hide();
+    auto* thermEnable = new QCheckBox(QStringLiteral("THERM Enable"), m_frame32);
+    thermEnable->setObjectName(QStringLiteral("CHKTHERMEnable"));
+    thermEnable->setGeometry(pixelRect({5640, 2040, 1800, 255}));
+    thermEnable->hide();
+    buildThermOptions();
+
+    onListPick(m_pwm2, [this] { ConfigPWM2COMBO_Click(); });
+    onListPick(m_tach, [this] { TACHConfigCOMBO_Click(); });
+    chooseDrawing();
+}
+
+void SwitchAccess4546FRM::buildThermOptions() {
+    const TwipRect place = windowLayout(BoardWindowKind::Second).thermOptionPanel;
+    m_thermOptions = new QFrame(this);
+    m_thermOptions->setObjectName(QStringLiteral("THERMOPtionPanel"));
+    m_thermOptions->setFrameShape(QFrame::Panel);
+    m_thermOptions->setFrameShadow(QFrame::Raised);
+    m_thermOptions->setLineWidth(2);
+    m_thermOptions->setGeometry(pixelRect(place));
+    constexpr const char* Captions[3] = {"THERM Output Enable R1", "THERM Output Enable L",
+                                         "THERM Output Enable R2"};
+    const int width = place.width - 120;
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new QCheckBox(QLatin1String(Captions[i]), m_thermOptions);
+        box->setObjectName(QStringLiteral("CHKTHERMOP_%1").arg(i));
+        box->setGeometry(pixelRect({60, 45 + i * 255, width, 255}));
+        m_thermOutput[static_cast<size_t>(i)] = box;
+        onBoxClick(box, [this, i] { CHKTHERMOP_Click(i); });
+    }
+    m_thermTimer = new QCheckBox(QStringLiteral("THERM Timer Enable"), m_thermOptions);
+    m_thermTimer->setObjectName(QStringLiteral("CHKTHERMTimer"));
+    m_thermTimer->setGeometry(pixelRect({60, 45 + 3 * 255, width, 255}));
+    onBoxClick(m_thermTimer, [this] { CHKTHERMTimer_Click(); });
+}
+
+void SwitchAccess4546FRM::chooseDrawing() {
+    if (Chip().Is5245())
+        showDrawing(m_frame31, "XFC5245");
+    else if (Chip().Is5246())
+        showDrawing(m_frame32, "XFC5246");
+    else
+        showDrawing(m_frame32, nullptr);
+}
+
+BoardFrame* SwitchAccess4546FRM::switchFrame() const {
+    return Chip().Is5245() ? m_frame31 : m_frame32;
+}
+
+RegisterField SwitchAccess4546FRM::thermDirectionField(int channel) const {
+    return board::thermDirectionField(channel, false);
+}
+
+void SwitchAccess4546FRM::refreshSteps() {
+    runSteps({
+        [] { Delay(0.001); },
+        [this] { readHeaters(); },
+        // The pin 9 list sends U3's byte, which keeps every switch it does not set.
+        [this] { readSwitches(); },
+        [this] {
+            if (const std::optional<uint8_t> v = readRegister(0x78))
+                setList(m_pwm2, fields::ConfigPWM2.value(*v), [this] { ConfigPWM2COMBO_Click(); });
+        },
+        [this] {
+            if (const std::optional<uint8_t> v = readRegister(0x7D))
+                setList(m_tach, fields::TACHConfig.value(*v), [this] { TACHConfigCOMBO_Click(); });
+        },
+        [this] {
+            if (const std::optional<uint8_t> v = readRegister(0x6F))
+                setList(m_pwm1, fields::PWM1XTOConfig.value(*v), [this] { PWM1_XTOCfgCOMBO_Click(); });
+        },
+        [this] {
+            if (const std::optional<uint8_t> v = readRegister(0x7C))
+                setList(m_gpioDir, fields::GPIODir.value(*v), [this] { GPIODirCOMBO_Click(); });
+        },
+        [this] {
+            if (const std::optional<uint8_t> v = readRegister(0x7C))
+                setList(m_gpioPol, fields::GPIOPol.value(*v), [this] { GPIOPolCOMBO_Click(); });
+        },
+        [this] {
+            for (int i = 0; i < 3 && !closing(); ++i) {
+                const RegisterField field = thermDirectionField(i);
+                if (const std::optional<uint8_t> v = readRegister(field.reg))
+                    setList(m_thermDir[static_cast<size_t>(i)], field.value(*v),
+                            [this, i] { THERMDirection_Click(i); });
+            }
+        },
+        [this] {
+            // One read of 0x7C for each box, as each channel reads its own bit.
+            for (int i = 0; i < 3 && !closing(); ++i) {
+                const RegisterField field = thermOutputField(i);
+                if (thermOutputChannel(i).TempNumber() == 0)
+                    continue; // a channel without its number has nothing on the chip
+                if (const std::optional<uint8_t> v = readRegister(field.reg))
+                    setBox(m_thermOutput[static_cast<size_t>(i)], field.value(*v) == 1,
+                           [this, i] { CHKTHERMOP_Click(i); });
+            }
+        },
+        [this] {
+            if (const std::optional<uint8_t> v = readRegister(0x78))
+                setBox(m_thermTimer, fields::THERMTimer.value(*v) == 1, [this] { CHKTHERMTimer_Click(); });
+        },
+        [this] { readSwitches(); },
+        [this] { applyPin9Display(); },
+    });
+}
+
+void SwitchAccess4546FRM::applyPin9Display() {
+    const Pin9Display d =
+        pin9Display(BoardWindowKind::Second, m_tach->currentIndex(), -1, m_gpioDir->currentIndex());
+    m_gpioDir->setVisible(d.gpioDir);
+    m_gpioPol->setVisible(d.gpioPol);
+    setLine9(d.line9);
+}
+
+void SwitchAccess4546FRM::ConfigPWM2COMBO_Click() {
+    // Refresh loads this list from the chip: there is nothing to write back.
+    if (Refreshing())
+        return;
+    PollingPause pause;
+    writeField(fields::ConfigPWM2, m_pwm2->currentIndex());
+}
+
+void SwitchAccess4546FRM::TACHConfigCOMBO_Click() {
+    PollingPause pause;
+    const int entry = m_tach->currentIndex();
+    const bool wrote = writeField(fields::TACHConfig, entry);
+    if (closing())
+        return;
+    applyPin9Display();
+    // The TACH 4 and THERM circuits follow pin 9, and U3 takes both at once.
+    const TachSwitches s = tachSwitches(entry);
+    BoardFrame* frame = Chip().Is5246() ? m_frame32 : Chip().Is5245() ? m_frame31 : nullptr;
+    if (!wrote || !s.set || !frame || !boardReachable())
+        return;
+    frame->u3().item(8)->setValue(s.item8);
+    frame->u3().item(7)->setValue(s.item7);
+    sendSwitches(frame->u3());
+}
+
+void SwitchAccess4546FRM::CHKTHERMOP_Click(int Index) {
+    PollingPause pause;
+    // The channel's setter clears the bit for True: the bit is set while the box is ticked.
+    thermOutputChannel(Index).SetTHERMTempLimitEnabled(
+        !m_thermOutput[static_cast<size_t>(Index)]->isChecked());
+}
+
+void SwitchAccess4546FRM::CHKTHERMTimer_Click() {
+    PollingPause pause;
+    ExtTemp1Ex().SetTHERMTimerEnabled(m_thermTimer->isChecked());
+}
+
+} // namespace board

@@ -1,0 +1,163 @@
+#include "board/switchaccessfrm.h"
+
+#include "board/autoswitch.h"
+#include "board/boardframe.h"
+#include "bus/chipstate.h"
+#include "shell/pollingpause.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+
+namespace board {
+
+SwitchAccessFRM::SwitchAccessFRM() : BoardWindow(Name, BoardWindowKind::First) {
+    onListPick(m_pwm2, [this] { ConfigPWM2COMBO_Click(); });
+    onListPick(m_therm5v, [this] { THERM_5VCOMBO_Click(); });
+    onListPick(m_tach, [this] { TACHConfigCOMBO_Click(); });
+    chooseDrawing();
+}
+
+bool SwitchAccessFRM::firstPinOut() const {
+    return Chip().Is5231() || Chip().Is5243();
+}
+
+void SwitchAccessFRM::chooseDrawing() {
+    const ChipState& c = Chip();
+    if (c.Is5231())
+        showDrawing(m_frame31, "XFC5231");
+    else if (c.Is5243())
+        showDrawing(m_frame31, "XFC5243");
+    else if (c.Is5232())
+        showDrawing(m_frame32, "XFC5232");
+    else if (c.Is5244())
+        showDrawing(m_frame32, "XFC5244");
+    else
+        showDrawing(m_frame32, nullptr); // the second pin-out's switches are the ones Refresh loads
+}
+
+BoardFrame* SwitchAccessFRM::switchFrame() const {
+    return firstPinOut() ? m_frame31 : m_frame32;
+}
+
+RegisterField SwitchAccessFRM::thermDirectionField(int channel) const {
+    return board::thermDirectionField(channel, Chip().Is5243());
+}
+
+void SwitchAccessFRM::refreshSteps() {
+    const auto bitList = [this](QComboBox* list, const RegisterField& field, uint8_t value,
+                                void (SwitchAccessFRM::*click)()) {
+        setList(list, field.value(value), [this, click] { (this->*click)(); });
+    };
+    runSteps({
+        [this] { readHeaters(); },
+        // The rules keep every switch they do not set, so the switches come in first.
+        [this] { readSwitches(); },
+        [&] {
+            const std::optional<uint8_t> v = readRegister(0x78);
+            if (!v)
+                return;
+            bitList(m_pwm2, fields::ConfigPWM2, *v, &SwitchAccessFRM::ConfigPWM2COMBO_Click);
+            if (!closing())
+                bitList(m_therm5v, fields::THERM5V, *v, &SwitchAccessFRM::THERM_5VCOMBO_Click);
+        },
+        [&] {
+            if (const std::optional<uint8_t> v = readRegister(0x7D))
+                bitList(m_tach, fields::TACHConfig, *v, &SwitchAccessFRM::TACHConfigCOMBO_Click);
+        },
+        [this] {
+            if (const std::optional<uint8_t> v = readRegister(0x6F))
+                setList(m_pwm1, fields::PWM1XTOConfig.value(*v), [this] { PWM1_XTOCfgCOMBO_Click(); });
+        },
+        [this] {
+            if (const std::optional<uint8_t> v = readRegister(0x7C))
+                setList(m_gpioDir, fields::GPIODir.value(*v), [this] { GPIODirCOMBO_Click(); });
+        },
+        [this] {
+            if (const std::optional<uint8_t> v = readRegister(0x7C))
+                setList(m_gpioPol, fields::GPIOPol.value(*v), [this] { GPIOPolCOMBO_Click(); });
+        },
+        [this] {
+            for (int i = 0; i < 3 && !closing(); ++i) {
+                const RegisterField field = thermDirectionField(i);
+                if (const std::optional<uint8_t> v = readRegister(field.reg))
+                    setList(m_thermDir[static_cast<size_t>(i)], field.value(*v),
+                            [this, i] { THERMDirection_Click(i); });
+            }
+        },
+        [this] { readSwitches(); },
+        [this] { applyPin9Display(); },
+    });
+}
+
+void SwitchAccessFRM::applyPin9Display() {
+    const Pin9Display d = pin9Display(BoardWindowKind::First, m_tach->currentIndex(),
+                                      m_therm5v->currentIndex(), m_gpioDir->currentIndex());
+    m_therm5v->setVisible(d.therm5v);
+    m_gpioDir->setVisible(d.gpioDir);
+    m_gpioPol->setVisible(d.gpioPol);
+    setLine9(d.line9);
+    ShowTHERMDirection(d.thermDirection);
+}
+
+void SwitchAccessFRM::ShowTHERMDirection(bool visible) {
+    for (const char* name : {"Line26", "Line20", "Line17", "Line19", "Line27", "Line28", "Line29", "Line30"})
+        if (auto* line = findChild<QWidget*>(QLatin1String(name)))
+            line->setVisible(visible);
+    m_thermDirFrame->setVisible(visible);
+}
+
+void SwitchAccessFRM::ConfigPWM2COMBO_Click() {
+    PollingPause pause;
+    if (writeField(fields::ConfigPWM2, m_pwm2->currentIndex()))
+        pinFunctionWritten();
+}
+
+void SwitchAccessFRM::THERM_5VCOMBO_Click() {
+    PollingPause pause;
+    writeField(fields::THERM5V, m_therm5v->currentIndex());
+    if (!closing())
+        ShowTHERMDirection(m_therm5v->currentIndex() == 1);
+}
+
+void SwitchAccessFRM::TACHConfigCOMBO_Click() {
+    PollingPause pause;
+    const bool wrote = writeField(fields::TACHConfig, m_tach->currentIndex());
+    if (closing())
+        return;
+    applyPin9Display();
+    if (wrote)
+        pinFunctionWritten();
+}
+
+void SwitchAccessFRM::pinFunctionWritten() {
+    if (firstPinOut()) {
+        if (m_frame31->autoConfigure()->isChecked())
+            AutoConfigureSwitches31();
+    } else if (m_frame32->autoConfigure()->isChecked()) {
+        AutoConfigureSwitches32();
+    }
+}
+
+void SwitchAccessFRM::AutoConfigureSwitches31() {
+    autoConfigure(m_frame31, PinOut::First);
+}
+
+void SwitchAccessFRM::AutoConfigureSwitches32() {
+    autoConfigure(m_frame32, PinOut::Second);
+}
+
+void SwitchAccessFRM::autoConfigure(BoardFrame* frame, PinOut pinOut) {
+    // Off the board's adapter the switches cannot be reached; their toggles stay off.
+    if (!boardReachable())
+        return;
+    const SwitchBytes now{frame->u3().byte(), frame->u4().byte()};
+    const SwitchBytes set = autoSwitchBytes(now, pinOut, m_pwm2->currentIndex(), m_tach->currentIndex());
+    frame->u3().setByte(set.u3);
+    frame->u4().setByte(set.u4);
+    sendSwitches(frame->u3());
+    if (!closing())
+        sendSwitches(frame->u4());
+}
+
+} // namespace board
