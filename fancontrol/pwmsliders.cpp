@@ -21,6 +21,10 @@ PwmSliders::PwmSliders(const AfcControls& controls, AfcGraph& graph, const shell
 void PwmSliders::display(PwmSlider slider, int index) {
     if (index < 0 || index > 2)
         return;
+    if (m_curves == Curves::SharedGraph) {
+        displayShared(slider, index);
+        return;
+    }
     const auto i = static_cast<std::size_t>(index);
     const bool max = slider == PwmSlider::Max;
     instruments::GSlider* s = max ? m_controls.MaxPWMSlider[i] : m_controls.MinPWMSlider[i];
@@ -46,6 +50,31 @@ void PwmSliders::display(PwmSlider slider, int index) {
     for (const int channel :
          drivingChannels(m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(tab)]->currentIndex()))
         m_graph.DrawTransferCurve(static_cast<uint8_t>(channel));
+}
+
+void PwmSliders::displayShared(PwmSlider slider, int index) {
+    const auto i = static_cast<std::size_t>(index);
+    const bool max = slider == PwmSlider::Max;
+    instruments::GSlider* s = max ? m_controls.MaxPWMSlider[i] : m_controls.MinPWMSlider[i];
+    const double v = s->value();
+    const float level = m_graph.YCord(static_cast<float>(v));
+    const auto moveMinLine = [&](std::size_t k) {
+        m_controls.MinPWMLine[k]->setY1(level);
+        m_controls.MinPWMLine[k]->setY2(level);
+    };
+    // The curves take their Min PWM step from the visible tab's line: it moves first.
+    if (!max)
+        moveMinLine(i);
+    s->setCaption(pwmValueText(max ? QStringLiteral("Max PWM:") : QStringLiteral("Min PWM:"), v));
+    const int tab = m_controls.FanTab->Tab();
+    if (tab < 0 || tab > 2)
+        return;
+    for (const int channel :
+         drivingChannels(m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(tab)]->currentIndex())) {
+        if (!max)
+            moveMinLine(static_cast<std::size_t>(channel));
+        m_graph.DrawTransferCurve(static_cast<uint8_t>(channel));
+    }
 }
 
 void PwmSliders::commit(PwmSlider slider, int index) {

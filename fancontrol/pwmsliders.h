@@ -23,6 +23,9 @@ public:
     enum class Curves {
         ByFanBehavior, // those of the channels that drive the visible tab's output; captions follow
         OwnTab,        // the curve of the slider's own tab; the slider's caption is left alone
+        // The driving channels' curves on the one graph they share; the value shows only as the
+        // slider's caption, and the Min PWM level is moved before any curve is laid out.
+        SharedGraph,
     };
 
     PwmSliders(const AfcControls& controls, AfcGraph& graph, const shell::ChipWindow& window, Curves curves);
@@ -32,6 +35,8 @@ public:
     void commit(PwmSlider slider, int index);
 
 private:
+    void displayShared(PwmSlider slider, int index);
+
     const AfcControls& m_controls;
     AfcGraph& m_graph;
     const shell::ChipWindow& m_window;

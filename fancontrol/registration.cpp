@@ -1,10 +1,14 @@
 #include "fancontrol/registration.h"
 
+#include "fancontrol/advancedafcform.h"
+#include "fancontrol/afcform46.h"
 #include "fancontrol/basicafcfrm.h"
 #include "shell/windowregistry.h"
 
 namespace fancontrol {
 void registerWindows(shell::WindowRegistry& registry) {
     registry.registerWindow<BasicAFCFRM>();
+    registry.registerWindow<AdvancedAFCForm>();
+    registry.registerWindow<AFCForm46>();
 }
 } // namespace fancontrol

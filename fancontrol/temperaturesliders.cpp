@@ -69,12 +69,16 @@ instruments::GSlider* temperatureSlider(const AfcControls& controls, TempSlider 
 }
 
 TemperatureSliders::TemperatureSliders(const AfcControls& controls, AfcGraph& graph,
-                                       const shell::ChipWindow& window)
-    : m_controls(controls), m_graph(graph), m_window(window) {}
+                                       const shell::ChipWindow& window, Captions captions)
+    : m_controls(controls), m_graph(graph), m_window(window), m_captions(captions) {}
 
 void TemperatureSliders::display(TempSlider slider, int index) {
     if (index < 0 || index > 2)
         return;
+    if (m_captions == Captions::OnSliders) {
+        displayOnSlider(slider, index);
+        return;
+    }
     switch (slider) {
     case TempSlider::Trange: {
         const auto i = static_cast<std::size_t>(index);
@@ -113,6 +117,40 @@ void TemperatureSliders::displayTrangeHyst(int index) {
     const auto i = static_cast<std::size_t>(index);
     m_controls.TrangeHystLBL[i]->setCaption(
         trangeHystCaption(trangeDegrees(m_controls.TRangeSlider[i]), m_controls.THYSTSlider[i]->value()));
+    m_graph.DrawTransferCurve(static_cast<uint8_t>(index));
+}
+
+void TemperatureSliders::displayOnSlider(TempSlider slider, int index) {
+    const auto i = static_cast<std::size_t>(index);
+    switch (slider) {
+    case TempSlider::Trange: {
+        const float degrees = trangeDegrees(m_controls.TRangeSlider[i]);
+        m_controls.TRangeShape[i]->setWidth(static_cast<float>(degrees * m_graph.geometry().XScale()));
+        m_controls.TRangeSlider[i]->setCaption(QStringLiteral("Trange:") + withLeadingBlank(degrees) +
+                                               QStringLiteral("C"));
+        break;
+    }
+    case TempSlider::Thyst:
+        m_controls.THYSTSlider[i]->setCaption(QStringLiteral("Thyst:") +
+                                              withLeadingBlank(m_controls.THYSTSlider[i]->value()) +
+                                              QStringLiteral("C"));
+        break;
+    default: {
+        const LineSlider& s = lineSlider(slider);
+        instruments::GSlider* own = (m_controls.*s.slider)[i];
+        const double v = own->value();
+        TwipsLine* line = (m_controls.*s.line)[i];
+        line->setX1(m_graph.XCord(static_cast<float>(v)));
+        line->setX2(line->x1());
+        // The shade's left edge carries Tmin's position for the curve.
+        if (slider == TempSlider::Tmin)
+            m_controls.TRangeShape[i]->setLeft(line->x1());
+        own->setCaption(temperatureCaption(QLatin1String(s.prefix), v - temperatureOffset()));
+        if (!s.redrawsCurve)
+            return;
+        break;
+    }
+    }
     m_graph.DrawTransferCurve(static_cast<uint8_t>(index));
 }
 

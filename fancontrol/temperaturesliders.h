@@ -22,7 +22,12 @@ instruments::GSlider* temperatureSlider(const AfcControls& controls, TempSlider 
 // window is refreshing, shows the value and writes it to the channel with one property write.
 class TemperatureSliders {
 public:
-    TemperatureSliders(const AfcControls& controls, AfcGraph& graph, const shell::ChipWindow& window);
+    // Where a slider's value is written out: on a label beside its marker, or as the slider's own
+    // caption (the advanced window, whose channels share one graph).
+    enum class Captions { OnLabels, OnSliders };
+
+    TemperatureSliders(const AfcControls& controls, AfcGraph& graph, const shell::ChipWindow& window,
+                       Captions captions = Captions::OnLabels);
 
     // index: the channel, 0 local, 1 remote 1, 2 remote 2.
     void display(TempSlider slider, int index);
@@ -31,10 +36,12 @@ public:
 private:
     void displayLine(TempSlider slider, int index);
     void displayTrangeHyst(int index);
+    void displayOnSlider(TempSlider slider, int index);
 
     const AfcControls& m_controls;
     AfcGraph& m_graph;
     const shell::ChipWindow& m_window;
+    Captions m_captions = Captions::OnLabels;
 };
 
 } // namespace fancontrol

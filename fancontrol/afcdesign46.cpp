@@ -1,0 +1,189 @@
+// The controls of the second family's basic fan control window, as laid out in its design.
+#include "fancontrol/afcform46.h"
+#include "fancontrol/afctexts.h"
+#include "fancontrol/tabcontrol.h"
+#include "fancontrol/twipscanvas.h"
+#include "platform/instruments/gslider.h"
+#include "platform/winui/twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTimer>
+
+namespace fancontrol {
+
+namespace {
+
+const std::array<const char*, 3> TabCaptions = {"PWM 1", "PWM 2", "PWM 3"};
+
+// The plot area as designed, for the lines' first places before anything is shown.
+const GraphGeometry Design(1200, 600, 5295, 3255);
+
+const QColor DarkRed(192, 0, 0);
+const QColor DarkBlue(0, 0, 192);
+const QColor Red(255, 0, 0);
+const QColor Blue(0, 0, 255);
+const QColor Reading(0, 192, 0);
+const QColor Grey(128, 128, 128);
+
+QString indexed(const char* name, int index) {
+    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
+}
+
+QFont labelFont() {
+    QFont f(QStringLiteral("Terminal"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(6);
+    f.setBold(true);
+    return f;
+}
+
+TwipsLine* line(TwipsCanvas* canvas, const char* name, int index, QLineF twips, const QColor& color,
+                Qt::PenStyle style) {
+    auto* l = new TwipsLine(canvas, indexed(name, index));
+    l->setPoints(static_cast<float>(twips.x1()), static_cast<float>(twips.y1()),
+                 static_cast<float>(twips.x2()), static_cast<float>(twips.y2()));
+    l->setPen(color, 1, style);
+    return l;
+}
+
+TwipsLabel* label(TwipsCanvas* canvas, const char* name, int index, const QString& caption, QRect twips,
+                  const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+    auto* l = new TwipsLabel(canvas, indexed(name, index), caption);
+    l->setFont(labelFont());
+    l->setForeColor(color);
+    l->setAlignment(alignment);
+    l->setPlace(static_cast<float>(twips.x()), static_cast<float>(twips.y()),
+                static_cast<float>(twips.width()), static_cast<float>(twips.height()));
+    return l;
+}
+
+instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, QPoint at, double max,
+                             double value) {
+    auto* s = new instruments::GSlider(canvas);
+    s->setObjectName(indexed(name, index));
+    s->setRange(0, max);
+    s->setValue(value);
+    s->setToolTip(QStringLiteral("Slide this to adjust the Fan Speed"));
+    TwipsCanvas::place(s, at.x(), at.y(), 2535, 375);
+    return s;
+}
+
+} // namespace
+
+void AFCForm46::buildDesign() {
+    setWindowTitle(QStringLiteral("Automatic Fan Control"));
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setFixedSize(winui::twipsToPixels(WidthTwips), winui::twipsToPixels(HeightTwips));
+
+    auto* tabs = new TabControl(this, QStringLiteral("FanTab"), 360);
+    TwipsCanvas::place(tabs, 0, 0, 8055, 6015);
+    m_controls.FanTab = tabs;
+    for (int t = 0; t < 3; ++t)
+        buildTab(t);
+    tabs->setTab(0);
+
+    m_fthermChk = new QCheckBox(QStringLiteral("Drive fans to 100% on THERM"), this);
+    m_fthermChk->setObjectName(QStringLiteral("FTHERMCHK"));
+    TwipsCanvas::place(m_fthermChk, 120, 6120, 3375, 255);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("AFCTimer"));
+    m_timer->setInterval(300);
+}
+
+void AFCForm46::buildTab(int t) {
+    const auto ut = static_cast<std::size_t>(t);
+    AfcControls& k = m_controls;
+    QWidget* page = k.FanTab->addTab(QLatin1String(TabCaptions[ut]));
+
+    // Borderless: the frame's caption "AFC" is not shown.
+    auto* frame = new TwipsCanvas(page, indexed("AFCFrame", t));
+    frame->setAccessibleName(QStringLiteral("AFC"));
+    TwipsCanvas::place(frame, 120, 360, 7860, 5535);
+    m_frames[ut] = frame;
+
+    // Drawn first to last.
+    k.Graph[ut] = new TwipsShape(frame, indexed("Graph", t));
+    k.Graph[ut]->setGeometry(1200, 600, 5295, 3255);
+    k.Graph[ut]->setColors(Qt::white, Qt::black);
+    k.TRangeShape[ut] = new TwipsShape(frame, indexed("TRangeShape", t));
+    k.TRangeShape[ut]->setGeometry(Design.XCord(100), 600, 3495, 3255);
+    k.TRangeShape[ut]->setColors(QColor(224, 224, 224), QColor(192, 192, 192));
+    k.TRangeShape[ut]->setVisible(false);
+    for (int s = 0; s < 13; ++s) {
+        const int n = 13 * t + s;
+        auto* l = new TwipsLine(frame, indexed("HeatingLine", n));
+        if (s < 6)
+            l->setPen(DarkRed, 3, Qt::SolidLine);
+        else
+            l->setPen(DarkBlue, 2, Qt::SolidLine);
+        m_heating[static_cast<std::size_t>(n)] = l;
+    }
+    const auto x = [](double units) { return Design.XCord(static_cast<float>(units)); };
+    const auto y = [](double duty) { return Design.YCord(static_cast<float>(duty)); };
+    k.TminLine[ut] = line(frame, "TminLine", t, QLineF(x(100), 600, x(100), 3855), Red, Qt::DotLine);
+    k.TTHERMLine[ut] = line(frame, "TTHERMLine", t, QLineF(x(150), 600, x(150), 3855), Red, Qt::DotLine);
+    k.MaxPWMLine[ut] = line(frame, "MaxPWMLine", t, QLineF(6495, y(200), 1200, y(200)), Blue, Qt::DotLine);
+    k.MinPWMLine[ut] = line(frame, "MinPWMLine", t, QLineF(6495, y(100), 1200, y(100)), Blue, Qt::DotLine);
+    k.CurrentTempLine[ut] =
+        line(frame, "CurrentTempLine", t, QLineF(x(0), 555, x(0), 3855), Reading, Qt::SolidLine);
+    k.CurrentPWMLine[ut] =
+        line(frame, "CurrentPWMLine", t, QLineF(6495, y(0), 1200, y(0)), Reading, Qt::SolidLine);
+
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    const auto left = [&](double units, int offset) { return static_cast<int>(x(units)) - offset; };
+    const auto top = [&](double duty, int offset) { return static_cast<int>(y(duty)) - offset; };
+    k.CurrentTempLBL[ut] = label(frame, "CurrentTempLBL", t, QStringLiteral("Current Temp (XC)"),
+                                 QRect(left(0, 500), 360, 1575, 255), Reading, centred);
+    k.CurrentPWMLBL[ut] = label(frame, "CurrentPWMLBL", t, QStringLiteral("CurrentPWMLBL"),
+                                QRect(0, top(0, 0), 1155, 255), Reading, Qt::AlignRight | Qt::AlignTop);
+    k.PWMMaxLBL[ut] = label(frame, "PWMMaxLBL", t, QStringLiteral("Max PWM"),
+                            QRect(6525, top(200, 100), 1335, 255), DarkBlue);
+    k.PWMMinLBL[ut] = label(frame, "PWMMinLBL", t, QStringLiteral("Min PWM"),
+                            QRect(6525, top(100, 100), 1335, 255), DarkBlue);
+    k.TMinLBL[ut] = label(frame, "TMinLBL", t, QStringLiteral("T Min"),
+                          QRect(left(100, 850), 3885, 1815, 255), DarkRed, centred);
+    k.TThermLBL[ut] = label(frame, "TThermLBL", t, QStringLiteral("T THERM"),
+                            QRect(left(150, 850), 4065, 1815, 255), DarkRed, centred);
+    k.TrangeHystLBL[ut] = label(frame, "TrangeHystLBL", t, QStringLiteral("TRangeTHyst"),
+                                QRect(0, 120, 3735, 255), palette().color(QPalette::WindowText));
+    const QSize corner(1335, 135);
+    k.TempRangeLowLBL[ut] = label(frame, "TempRangeLowLBL", t, QStringLiteral("0C, 100%PWM"),
+                                  QRect(QPoint(1200, 645), corner), Grey);
+    k.TempRangeHighLBL[ut] = label(frame, "TempRangeHighLBL", t, QStringLiteral("MaxC, 100%PWM"),
+                                   QRect(QPoint(5160, 645), corner), Grey);
+    k.TempRangeLow1LBL[ut] = label(frame, "TempRangeLow1LBL", t, QStringLiteral("0C, 0%PWM"),
+                                   QRect(QPoint(1200, 3720), corner), Grey);
+    k.TempRangeHigh1LBL[ut] = label(frame, "TempRangeHigh1LBL", t, QStringLiteral("MaxC, 0%PWM"),
+                                    QRect(QPoint(5160, 3720), corner), Grey);
+
+    // Keyboard order: upper row, then lower row, left to right.
+    k.MaxPWMSlider[ut] = slider(frame, "MaxPWMSlider", t, QPoint(0, 4320), 255, 200);
+    k.TMINSlider[ut] = slider(frame, "TMINSlider", t, QPoint(2640, 4320), 255, 100);
+    k.THYSTSlider[ut] = slider(frame, "THYSTSlider", t, QPoint(t == 0 ? 5400 : 5280, 4320), 15, 0);
+    k.MinPWMSlider[ut] = slider(frame, "MinPWMSlider", t, QPoint(0, 4680), 255, 100);
+    k.TTHERMSlider[ut] = slider(frame, "TTHERMSlider", t, QPoint(2640, 4680), 255, 150);
+    k.TRangeSlider[ut] = slider(frame, "TRangeSlider", t, QPoint(5280, 4680), 15, 8);
+
+    auto* behaviorLabel = new QLabel(QStringLiteral("Fan Behavior:"), frame);
+    behaviorLabel->setObjectName(indexed("Label2", t));
+    TwipsCanvas::place(behaviorLabel, 120, 5160, 1080, 285);
+
+    auto* combo = new QComboBox(frame);
+    combo->setObjectName(indexed("FanBehaviorCOMBO", t));
+    for (const char* text : FanBehaviorTexts)
+        combo->addItem(QLatin1String(text));
+    combo->setCurrentIndex(-1);
+    combo->setEnabled(false);
+    QFont serif(QStringLiteral("MS Serif"));
+    serif.setStyleHint(QFont::Serif);
+    serif.setPointSizeF(6.75);
+    combo->setFont(serif);
+    TwipsCanvas::place(combo, 1200, 5160, 5055, 285);
+    behaviorLabel->setBuddy(combo);
+    k.FanBehaviorCOMBO[ut] = combo;
+}
+
+} // namespace fancontrol

@@ -1,0 +1,675 @@
+#include "app/deviceobjects.h"
+#include "app/frmmain.h"
+#include "fancontrol/advancedafcform.h"
+#include "fancontrol/afctexts.h"
+#include "fancontrol/tabcontrol.h"
+#include "fancontrol/twipscanvas.h"
+#include "model/globals.h"
+#include "platform/instruments/gslider.h"
+#include "shell/mainwindowlink.h"
+#include "shell/progress.h"
+#include "shell/startupstate.h"
+#include "tests/support/windowbench.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTimer>
+#include <QtTest>
+
+using fancontrol::AdvancedAFCForm;
+using fancontrol::TabControl;
+using fancontrol::TwipsLabel;
+using fancontrol::TwipsLine;
+using fancontrol::TwipsShape;
+using instruments::GSlider;
+
+namespace {
+
+constexpr double Twips = 0.01;
+using Registers = QList<QPair<int, int>>;
+
+bool near(double a, double b) {
+    return std::abs(a - b) < Twips;
+}
+
+QStringList only(const QStringList& trace, const QString& kind) {
+    QStringList out;
+    for (const QString& line : trace)
+        if (line.startsWith(kind))
+            out << line;
+    return out;
+}
+
+// "usb-read 2E 25" from "usb-read 2E 25 00 ok".
+QStringList transfers(const QStringList& trace) {
+    QStringList out;
+    for (const QString& line : trace)
+        out << line.section(QLatin1Char(' '), 0, 2);
+    return out;
+}
+
+QStringList reads(const QStringList& pointers) {
+    QStringList out;
+    for (const QString& p : pointers)
+        out << (p.startsWith('w') ? "usb-write 2E " + p.mid(1) : "usb-read 2E " + p);
+    return out;
+}
+
+} // namespace
+
+// The advanced fan control window on a simulated XFC5243, opened through its menu item.
+class TstAdvancedAfc : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WindowBench> m_bench;
+    QPointer<AdvancedAFCForm> m_window;
+
+    // Opens the window with these registers on the chip, in the offset coding unless asked;
+    // the trace starts empty afterwards.
+    AdvancedAFCForm* open(const Registers& registers = {}, bool extended = true) {
+        m_bench->board().setReg(0x7C, extended ? 0x00 : 0x01);
+        for (const auto& [reg, value] : registers)
+            m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+        m_window = m_bench->openByMenu<AdvancedAFCForm>("mnuAFCAdvanced");
+        m_bench->board().clearTrace();
+        m_bench->messages().clear();
+        return m_window;
+    }
+    template <class T> T* find(const QString& name) {
+        T* w = m_window->findChild<T*>(name);
+        if (!w)
+            qFatal("no %s", qPrintable(name));
+        return w;
+    }
+    TwipsLine* line(const QString& name) { return find<TwipsLine>(name); }
+    GSlider* slider(const QString& name) { return find<GSlider>(name); }
+    QCheckBox* box(const QString& name) { return find<QCheckBox>(name); }
+    QStringList trace() const { return m_bench->trace(); }
+    QStringList writes() const { return only(trace(), "usb-write"); }
+    // The user chooses a tab by its caption.
+    static void chooseTab(TabControl* tabs, int tab) {
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    }
+    void chooseFanTab(int tab) { chooseTab(m_window->controls().FanTab, tab); }
+    void chooseTempTab(int tab) { chooseTab(m_window->ownControls().TempTab, tab); }
+    // The user moves a slider to a value and lets go: one step up to it.
+    static void commit(GSlider* s, double value) {
+        s->setValue(value - 1);
+        QTest::keyClick(s, Qt::Key_Right);
+    }
+    // The names of the shown members of an array of lines.
+    QStringList shownLines(const char* name, int count) {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            if (line(QString("%1_%2").arg(name).arg(i))->isVisible())
+                out << QString::number(i);
+        return out;
+    }
+    QString shownBoxes(int fan) {
+        QString out;
+        for (const char* b : {"RedBox", "GreenBox", "BlueBox"})
+            if (!find<QWidget>(QString("%1_%2").arg(b).arg(fan))->isHidden())
+                out += QLatin1Char(b[0]);
+        return out;
+    }
+    QMdiSubWindow* subWindow() { return qobject_cast<QMdiSubWindow*>(m_window->parentWidget()); }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensFromMenuAndKey_data();
+    void opensFromMenuAndKey();
+    void loadReadsInOrder();
+    void remote1Curve();
+    void fanBehaviors_data();
+    void fanBehaviors();
+    void optionBoxes_data();
+    void optionBoxes();
+    void noSelectionWritesNothing();
+    void tabsReload_data();
+    void tabsReload();
+    void codingChangedWhileOpen();
+    void markerBoxes();
+    void readings_data();
+    void readings();
+    void dynamicTminFollows();
+    void sliderCommits_data();
+    void sliderCommits();
+    void minPwmStepFollowsAtOnce();
+    void maxPwmCaptionWithoutDrivingChannel();
+    void clearFlagAtLoad();
+    void closeEndsPolling();
+    void closingDuringSlowTick();
+};
+
+void TstAdvancedAfc::init() {
+    m_bench = std::make_unique<WindowBench>(ChipModel::XFC5243);
+    m_bench->setModel(ChipModel::XFC5243);
+    FillTrangeTable();
+    InitialiseDeviceObjects();
+}
+
+void TstAdvancedAfc::cleanup() {
+    m_bench.reset();
+}
+
+void TstAdvancedAfc::opensFromMenuAndKey_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("key");
+    QTest::newRow("XFC5231 menu") << int(ChipModel::XFC5231) << false;
+    QTest::newRow("XFC5232 menu") << int(ChipModel::XFC5232) << false;
+    QTest::newRow("XFC5243 menu") << int(ChipModel::XFC5243) << false;
+    QTest::newRow("XFC5243 key") << int(ChipModel::XFC5243) << true;
+}
+
+void TstAdvancedAfc::opensFromMenuAndKey() {
+    QFETCH(int, model);
+    QFETCH(bool, key);
+    m_bench->setModel(static_cast<ChipModel>(model));
+    m_window = key ? qobject_cast<AdvancedAFCForm*>(m_bench->openByKey("AdvancedAFC", AdvancedAFCForm::Name))
+                   : m_bench->openByMenu<AdvancedAFCForm>("mnuAFCAdvanced");
+    QVERIFY(m_window);
+    QVERIFY(Startup().AdvancedAFCActive);
+    QVERIFY(!m_window->Refreshing());
+    QCOMPARE(m_window->windowTitle(), "Advanced AFC/Dynamic Tmin Control");
+    QCOMPARE(m_window->size(), QSize(539, 381));
+    QVERIFY(subWindow() && subWindow()->isVisible());
+    QCOMPARE(subWindow()->pos(), QPoint(3, 22));
+    QVERIFY(!(subWindow()->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_window->mainTimer()->isActive());
+    QCOMPARE(m_window->mainTimer()->interval(), 200);
+
+    QTabBar* temps = m_window->ownControls().TempTab->tabBar();
+    QTabBar* fans = m_window->controls().FanTab->tabBar();
+    QCOMPARE(QStringList({temps->tabText(0), temps->tabText(1), temps->tabText(2)}),
+             QStringList({"Local", "Ext1", "Ext2"}));
+    QCOMPARE(QStringList({fans->tabText(0), fans->tabText(1), fans->tabText(2)}),
+             QStringList({"PWM 1", "PWM 2", "PWM 3"}));
+    QCOMPARE(m_window->ownControls().TempTab->Tab(), 0);
+    QCOMPARE(m_window->controls().FanTab->Tab(), 0);
+    const auto sliders = m_window->findChildren<GSlider*>();
+    QCOMPARE(sliders.size(), 27);
+    for (GSlider* s : sliders) {
+        QCOMPARE(s->backColor(), m_window->palette().color(QPalette::Window));
+        QCOMPARE(s->toolTip(), "Slide this to adjust the Fan Speed");
+    }
+    QCOMPARE(box("AllowPWMOffCHK_1")->text(), "Allow PWM to switch off");
+    QCOMPARE(box("CopyOpPtCHK_2")->text(), "Copy to OpPt");
+    QCOMPARE(box("EnableDynamicTminCHK_0")->text(), "Enable Dynamic tmin");
+    QCOMPARE(box("DisplayGraphCHK_6")->text(), "Tmin");
+    QCOMPARE(box("DisplayGraphCHK_7")->text(), "THERM ");
+    QVERIFY(box("DisplayGraphCHK_6")->isChecked() && box("DisplayGraphCHK_7")->isChecked());
+    QVERIFY(box("DisplayGraphCHK_0")->isHidden());
+
+    // Chosen again, it reads nothing, comes to the front and lines its displays up again.
+    line("TminLine_0")->setX1(0);
+    m_bench->board().clearTrace();
+    QCOMPARE(m_bench->openByMenu<AdvancedAFCForm>("mnuAFCAdvanced"), m_window.data());
+    QVERIFY(trace().isEmpty());
+    QVERIFY(
+        near(line("TminLine_0")->x1(), m_window->XCord(static_cast<float>(slider("TMINSlider_0")->value()))));
+}
+
+void TstAdvancedAfc::loadReadsInOrder() {
+    m_bench->main();
+    QList<QPair<int, QString>> status;
+    MainWindowLink& link = MainWindow();
+    const auto forward = link.setPanelText;
+    link.setPanelText = [&status, forward](int panel, const QString& text) {
+        if (panel == 2)
+            status << qMakePair(ProgressDisplay().value(), text);
+        forward(panel, text);
+    };
+    // Remote 1 runs dynamic Tmin; PWM 1 may not switch off.
+    for (const auto& [reg, value] : Registers{{0x7C, 0x00}, {0x36, 0x20}, {0x5C, 0x1D}, {0x62, 0xE0}})
+        m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+    m_bench->board().clearTrace();
+    m_window = m_bench->openByMenu<AdvancedAFCForm>("mnuAFCAdvanced");
+    link.setPanelText = forward;
+    QVERIFY(m_window);
+    QVERIFY(!m_window->Refreshing());
+
+    const QStringList expected = reads({
+        "7C",  "36", "51", "50", "34", "68", "6B", "60", "6D", "36", "36",  "36",
+        "w36", "4F", "4E", "33", "67", "6A", "5F", "6D", "36", "36", "53",  "52",
+        "35",  "69", "6C", "61", "6E", "36", "38", "64", "5C", "5C", "w5C", "62",
+    });
+    QCOMPARE(transfers(trace()).mid(0, expected.size()), expected);
+    QCOMPARE(writes().mid(0, 2), QStringList({"usb-write 2E 36 20 ok", "usb-write 2E 5C 1D ok"}));
+    QVERIFY(box("EnableDynamicTminCHK_1")->isChecked());
+    QVERIFY(!box("EnableDynamicTminCHK_0")->isChecked());
+    QVERIFY(!box("AllowPWMOffCHK_0")->isChecked());
+    QCOMPARE(find<QComboBox>("FanBehaviorCOMBO_0")->currentIndex(), 0);
+    QCOMPARE(find<QComboBox>("FanBehaviorCOMBO_1")->currentIndex(), -1);
+
+    QCOMPARE(ProgressDisplay().max(), 13);
+    QList<QPair<int, QString>> steps{{0, "Please wait..."}};
+    for (int round = 0; round < 3; ++round)
+        for (int v = 1; v <= 9; ++v)
+            steps << qMakePair(v, QStringLiteral("Please wait..."));
+    for (int v = 10; v <= 13; ++v)
+        steps << qMakePair(v, v < 13 ? QStringLiteral("Please wait...") : QString());
+    QCOMPARE(status, steps);
+    QCOMPARE(m_bench->main().panelText(2), "");
+}
+
+void TstAdvancedAfc::remote1Curve() {
+    QVERIFY(open(
+        {{0x38, 0xC8}, {0x64, 0x64}, {0x67, 0x64}, {0x6A, 0x96}, {0x5F, 0x70}, {0x6D, 0x40}, {0x5C, 0x00}}));
+    QStringList remote1;
+    for (int n = 11; n <= 21; ++n)
+        remote1 << QString::number(n);
+    QCOMPARE(shownLines("HeatingLine", 33), remote1);
+    TwipsLine* ramp = line("HeatingLine_13");
+    QVERIFY(near(ramp->x1(), 2264.71) && near(ramp->y1(), 2334.02));
+    QVERIFY(near(ramp->x2(), 2400.59) && near(ramp->y2(), 983.04));
+    TwipsLine* cooling = line("HeatingLine_19");
+    QVERIFY2(near(cooling->x2(), 2310.00) && near(cooling->y2(), 1886.71),
+             qPrintable(QString("%1, %2").arg(cooling->x2()).arg(cooling->y2())));
+    QCOMPARE(shownBoxes(0), "G");
+    QCOMPARE(shownLines("CurrentTempLine", 3), QStringList{"1"});
+    QCOMPARE(shownLines("CurrentPWMLine", 3), QStringList{"0"});
+    QCOMPARE(shownLines("TTHERMLine", 3), QStringList{"1"});
+    QCOMPARE(shownLines("TminLine", 3), QStringList{"1"});
+    QVERIFY(find<TwipsShape>("TRangeShape_1")->isVisible() &&
+            !find<TwipsShape>("TRangeShape_0")->isVisible());
+    QCOMPARE(slider("TMINSlider_1")->caption(), "Tmin (36C)");
+    QCOMPARE(slider("TRangeSlider_1")->caption(), "Trange: 10C");
+    QCOMPARE(slider("THYSTSlider_1")->caption(), "Thyst: 4C");
+    QCOMPARE(slider("MaxPWMSlider_0")->caption(), "Max PWM:78% 0xC8");
+    QCOMPARE(slider("MinPWMSlider_0")->caption(), "Min PWM:39% 0x64");
+    QCOMPARE(find<TwipsLabel>("TempRangeLow1LBL_0")->caption(), "-64C, 0%PWM");
+    QCOMPARE(find<TwipsLabel>("TempRangeHighLBL_0")->caption(), "191C, 100%PWM");
+    QCOMPARE(find<TwipsLabel>("TempRangeHigh1LBL_1")->caption(), "Int Temp");
+}
+
+void TstAdvancedAfc::fanBehaviors_data() {
+    QTest::addColumn<int>("behavior");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<QString>("boxes");
+    QTest::addColumn<QList<int>>("channels");
+    QTest::newRow("remote 1") << 0 << 0x1D << "G" << QList<int>{1};
+    QTest::newRow("local") << 1 << 0x3D << "R" << QList<int>{0};
+    QTest::newRow("remote 2") << 2 << 0x5D << "B" << QList<int>{2};
+    QTest::newRow("full speed") << 3 << 0x7D << "" << QList<int>{};
+    QTest::newRow("disabled") << 4 << 0x9D << "" << QList<int>{};
+    QTest::newRow("local and remote 2") << 5 << 0xBD << "RB" << QList<int>{0, 2};
+    QTest::newRow("all three") << 6 << 0xDD << "RGB" << QList<int>{0, 1, 2};
+    QTest::newRow("manual") << 7 << 0xFD << "" << QList<int>{};
+}
+
+void TstAdvancedAfc::fanBehaviors() {
+    QFETCH(int, behavior);
+    QFETCH(int, written);
+    QFETCH(QString, boxes);
+    QFETCH(QList<int>, channels);
+    // The load chose remote 1 first; another choice starts from it.
+    QVERIFY(open({{0x5C, behavior == 0 ? 0x3D : 0x1D}}));
+    QComboBox* list = find<QComboBox>("FanBehaviorCOMBO_0");
+    QCOMPARE(list->itemText(behavior),
+             QString::fromLatin1(fancontrol::FanBehaviorTexts[static_cast<std::size_t>(behavior)]));
+    list->setCurrentIndex(behavior);
+    QCOMPARE(transfers(trace()), reads({"5C", "w5C"}));
+    QCOMPARE(m_bench->board().reg(0x5C), written);
+    QCOMPARE(shownBoxes(0), boxes);
+    QStringList segments;
+    QStringList channelNames;
+    for (const int c : channels) {
+        channelNames << QString::number(c);
+        for (int k = 0; k < 11; ++k)
+            segments << QString::number(11 * c + k);
+    }
+    QCOMPARE(shownLines("HeatingLine", 33), segments);
+    QCOMPARE(shownLines("CurrentTempLine", 3), channelNames);
+    QCOMPARE(shownLines("CurrentPWMLine", 3), QStringList{"0"});
+    for (const char* marker :
+         {"MinTempLimitLine", "MaxTempLimitLine", "OpPointLine", "TminLine", "TTHERMLine"})
+        QCOMPARE(shownLines(marker, 3), channelNames);
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(find<TwipsShape>(QString("TRangeShape_%1").arg(c))->isVisible(), channels.contains(c));
+}
+
+void TstAdvancedAfc::optionBoxes_data() {
+    QTest::addColumn<Registers>("registers");
+    QTest::addColumn<bool>("fanTab");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<QList<int>>("values");
+    QTest::newRow("PWM 3 may switch off") << Registers{{0x62, 0xE0}} << true << 2
+                                          << QStringList{"AllowPWMOffCHK_2"} << 0x62 << QList<int>{0x60};
+    QTest::newRow("PWM 1 may not switch off") << Registers{{0x62, 0x00}} << true << 0
+                                              << QStringList{"AllowPWMOffCHK_0"} << 0x62 << QList<int>{0x20};
+    QTest::newRow("Ext1 dynamic Tmin, then copy")
+        << Registers{{0x36, 0x00}} << false << 1 << QStringList{"EnableDynamicTminCHK_1", "CopyOpPtCHK_1"}
+        << 0x36 << QList<int>{0x20, 0x24};
+    QTest::newRow("Ext2 dynamic Tmin off")
+        << Registers{{0x36, 0x9F}} << false << 2 << QStringList{"EnableDynamicTminCHK_2"} << 0x36
+        << QList<int>{0x1F};
+    QTest::newRow("Local copy") << Registers{{0x36, 0x00}} << false << 0 << QStringList{"CopyOpPtCHK_0"}
+                                << 0x36 << QList<int>{0x08};
+}
+
+void TstAdvancedAfc::optionBoxes() {
+    QFETCH(Registers, registers);
+    QFETCH(bool, fanTab);
+    QFETCH(int, tab);
+    QFETCH(QStringList, clicks);
+    QFETCH(int, reg);
+    QFETCH(QList<int>, values);
+    QVERIFY(open(registers));
+    if (tab != 0)
+        fanTab ? chooseFanTab(tab) : chooseTempTab(tab);
+    for (int i = 0; i < clicks.size(); ++i) {
+        QCheckBox* b = box(clicks[i]);
+        QVERIFY(b->isVisible());
+        const bool before = b->isChecked();
+        m_bench->board().clearTrace();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(b->isChecked(), !before);
+        QCOMPARE(m_bench->board().reg(static_cast<uint8_t>(reg)), values[i]);
+        QCOMPARE(writes().size(), 1);
+    }
+}
+
+void TstAdvancedAfc::noSelectionWritesNothing() {
+    QVERIFY(open({{0x5C, 0x1D}}));
+    m_window->mainTimer()->stop();
+    find<QComboBox>("FanBehaviorCOMBO_0")->setCurrentIndex(-1);
+    QVERIFY(trace().isEmpty());
+    QCOMPARE(m_bench->board().reg(0x5C), 0x1D);
+    // The curves and boxes stay as they were; the measured temperatures are hidden.
+    QCOMPARE(shownBoxes(0), "G");
+    QCOMPARE(shownLines("HeatingLine", 33).size(), 11);
+    QVERIFY(shownLines("CurrentTempLine", 3).isEmpty());
+}
+
+void TstAdvancedAfc::tabsReload_data() {
+    QTest::addColumn<bool>("fanTab");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("outputReads");
+    QTest::addColumn<QString>("boxes");
+    QTest::addColumn<QStringList>("curves");
+    QTest::newRow("fan tab PWM 2, first shown")
+        << true << 1 << reads({"39", "65", "5D", "5D", "w5D", "62"}) << "B" << QStringList{"22", "32"};
+    QTest::newRow("fan tab PWM 3, first shown")
+        << true << 2 << reads({"3A", "66", "5E", "5E", "w5E", "62"}) << "R" << QStringList{"0", "10"};
+    QTest::newRow("temperature tab Ext2")
+        << false << 2 << reads({"38", "64", "5C", "62"}) << "G" << QStringList{"11", "21"};
+}
+
+void TstAdvancedAfc::tabsReload() {
+    QFETCH(bool, fanTab);
+    QFETCH(int, tab);
+    QFETCH(QStringList, outputReads);
+    QFETCH(QString, boxes);
+    QFETCH(QStringList, curves);
+    QVERIFY(open({{0x5C, 0x00}, {0x5D, 0x40}, {0x5E, 0x20}, {0x62, 0xE0}}));
+    m_window->mainTimer()->stop();
+    fanTab ? chooseFanTab(tab) : chooseTempTab(tab);
+    // All three channels again, then the visible tab's output.
+    const QStringList seen = transfers(trace());
+    QCOMPARE(seen.size(), 27 + outputReads.size());
+    QCOMPARE(seen.mid(0, 3), reads({"36", "51", "50"}));
+    QCOMPARE(seen.mid(18, 3), reads({"36", "53", "52"}));
+    QCOMPARE(seen.mid(26, 1), reads({"36"}));
+    QCOMPARE(seen.mid(27), outputReads);
+    QCOMPARE(ProgressDisplay().value(), 13);
+    const int fan = m_window->controls().FanTab->Tab();
+    QCOMPARE(fan, fanTab ? tab : 0);
+    QCOMPARE(shownBoxes(fan), boxes);
+    const QStringList shown = shownLines("HeatingLine", 33);
+    QCOMPARE(QStringList({shown.first(), shown.last()}), curves);
+    QCOMPARE(shownLines("CurrentPWMLine", 3), QStringList{QString::number(fan)});
+    QVERIFY(!m_window->Refreshing());
+}
+
+void TstAdvancedAfc::codingChangedWhileOpen() {
+    QVERIFY(open());
+    m_window->mainTimer()->stop();
+    // Another window reads the chip's coding after it was switched to sign and magnitude.
+    m_bench->board().setReg(0x7C, 0x01);
+    IntTemp().ReadUpdateTempRange();
+    m_bench->board().clearTrace();
+    QTest::keyClick(slider("TTHERMSlider_0"), Qt::Key_End);
+    // The top stands for 128 degrees, which the coding cannot hold: 127 is written.
+    QCOMPARE(slider("TTHERMSlider_0")->caption(), "Ttherm (128C)");
+    QCOMPARE(writes(), QStringList{"usb-write 2E 6B 7F ok"});
+    QCOMPARE(find<TwipsLabel>("TempRangeHigh1LBL_0")->caption(), "127C, 0%PWM");
+}
+
+void TstAdvancedAfc::markerBoxes() {
+    QVERIFY(open({{0x5C, 0xC0}})); // all three channels drive PWM 1
+    QCOMPARE(shownLines("TminLine", 3), QStringList({"0", "1", "2"}));
+    QTest::mouseClick(box("DisplayGraphCHK_6"), Qt::LeftButton);
+    QVERIFY(shownLines("TminLine", 3).isEmpty());
+    QCOMPARE(shownLines("TTHERMLine", 3), QStringList({"0", "1", "2"}));
+    QTest::mouseClick(box("DisplayGraphCHK_7"), Qt::LeftButton);
+    QVERIFY(shownLines("TTHERMLine", 3).isEmpty());
+    // With the box clear, a fan behaviour shows its channels' lines again.
+    find<QComboBox>("FanBehaviorCOMBO_0")->setCurrentIndex(2);
+    QCOMPARE(shownLines("TminLine", 3), QStringList{"2"});
+    QCOMPARE(shownLines("TTHERMLine", 3), QStringList{"2"});
+    // Ticked, the box shows every channel's line, hidden curves or not.
+    QTest::mouseClick(box("DisplayGraphCHK_6"), Qt::LeftButton);
+    QCOMPARE(shownLines("TminLine", 3), QStringList({"0", "1", "2"}));
+    QCOMPARE(shownLines("HeatingLine", 33).size(), 11);
+    QCOMPARE(m_bench->board().reg(0x5C), 0x40);
+}
+
+void TstAdvancedAfc::readings_data() {
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<Registers>("registers");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("tempText");
+    QTest::addColumn<double>("tempX");
+    QTest::addColumn<QString>("dutyText");
+    QTest::addColumn<double>("dutyY");
+    QTest::newRow("local 25C, duty 100")
+        << true << Registers{{0x26, 0x59}, {0x30, 100}} << 0 << "Local Temp:  25C" << 2015.59
+        << "PWM 1 Duty Cycle:  39" << 2334.02;
+    QTest::newRow("sign and magnitude 25C, duty 0")
+        << false << Registers{{0x26, 25}, {0x30, 0}} << 0 << "Local Temp:  25C" << 3442.35
+        << "PWM 1 Duty Cycle:  0" << 3685.0;
+    QTest::newRow("remote 1 -5C, duty 128")
+        << true << Registers{{0x25, 59}, {0x31, 128}} << 1 << "Ext 1 Temp: -5C" << 1336.18
+        << "PWM 2 Duty Cycle:  50" << 1955.75;
+    QTest::newRow("remote 2 191C, duty 255")
+        << true << Registers{{0x27, 0xFF}, {0x32, 0xFF}} << 2 << "Ext 2 Temp:  191C" << 5775.0
+        << "PWM 3 Duty Cycle:  100" << 240.0;
+}
+
+void TstAdvancedAfc::readings() {
+    QFETCH(bool, extended);
+    QFETCH(Registers, registers);
+    QFETCH(int, index);
+    QFETCH(QString, tempText);
+    QFETCH(double, tempX);
+    QFETCH(QString, dutyText);
+    QFETCH(double, dutyY);
+    // Manual mode keeps the duty registers as set.
+    QVERIFY(open(Registers{{0x5C, 0xE0}, {0x5D, 0xE0}, {0x5E, 0xE0}} + registers, extended));
+    QTRY_VERIFY(trace().size() >= 6);
+    // A tick reads the three pairs, then lines its displays up.
+    QCOMPARE(transfers(trace()).mid(0, 6), reads({"26", "30", "25", "31", "27", "32"}));
+    QTRY_COMPARE(find<TwipsLabel>(QString("CurrentTempLBL_%1").arg(index))->caption(), tempText);
+    TwipsLine* temp = line(QString("CurrentTempLine_%1").arg(index));
+    QVERIFY2(near(temp->x1(), tempX) && near(temp->x2(), tempX), qPrintable(QString::number(temp->x1())));
+    QCOMPARE(find<TwipsLabel>(QString("CurrentPWMLBL_%1").arg(index))->caption(), dutyText);
+    TwipsLine* duty = line(QString("CurrentPWMLine_%1").arg(index));
+    QVERIFY2(near(duty->y1(), dutyY) && near(duty->y2(), dutyY), qPrintable(QString::number(duty->y1())));
+    QVERIFY(writes().isEmpty());
+}
+
+void TstAdvancedAfc::dynamicTminFollows() {
+    QVERIFY(open({{0x36, 0x80}, {0x67, 0x64}, {0x69, 0x64}}));
+    // The chip's dynamic Tmin moved both remote Tmins; only remote 2 runs it.
+    m_bench->board().setReg(0x67, 0x70);
+    m_bench->board().setReg(0x69, 0x70);
+    m_bench->board().clearTrace();
+    QTRY_VERIFY(trace().size() >= 7);
+    QCOMPARE(transfers(trace()).mid(0, 7), reads({"26", "30", "25", "31", "27", "32", "69"}));
+    QCOMPARE(slider("TMINSlider_2")->value(), 112.0);
+    QCOMPARE(slider("TMINSlider_2")->caption(), "Tmin (48C)");
+    QVERIFY(near(line("TminLine_2")->x1(), m_window->XCord(112)));
+    QCOMPARE(slider("TMINSlider_1")->value(), 100.0);
+    QVERIFY(writes().isEmpty());
+}
+
+void TstAdvancedAfc::sliderCommits_data() {
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<Registers>("registers");
+    QTest::addColumn<int>("tempTab");
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QStringList>("transfers");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<double>("position");
+    QTest::newRow("Tmin of remote 1") << true << Registers{} << 1 << "TMINSlider_1" << 104.0
+                                      << QStringList{"usb-write 2E 67 68 ok"} << "Tmin (40C)"
+                                      << "TminLine_1" << 2355.29;
+    QTest::newRow("Tmin, sign and magnitude") << false << Registers{} << 1 << "TMINSlider_1" << 104.0
+                                              << QStringList{"usb-write 2E 67 97 ok"} << "Tmin (-23C)"
+                                              << "TminLine_1" << 2355.29;
+    QTest::newRow("THERM at the top, sign and magnitude")
+        << false << Registers{} << 0 << "TTHERMSlider_0" << 254.0 << QStringList{"usb-write 2E 6B 7F ok"}
+        << "Ttherm (127C)"
+        << "TTHERMLine_0" << 5752.35;
+    QTest::newRow("Trange keeps the frequency bits")
+        << true << Registers{{0x60, 0x75}} << 0 << "TRangeSlider_0" << 5.0
+        << QStringList{"usb-read 2E 60 75 ok", "usb-write 2E 60 55 ok"} << "Trange: 6.67C"
+        << "" << 0.0;
+    QTest::newRow("Thyst of remote 1")
+        << true << Registers{{0x6D, 0x4A}} << 1 << "THYSTSlider_1" << 10.0
+        << QStringList{"usb-read 2E 6D 4A ok", "usb-write 2E 6D AA ok"} << "Thyst: 10C"
+        << "" << 0.0;
+    QTest::newRow("Thyst of remote 2 written unread")
+        << true << Registers{{0x6E, 0x4A}} << 2 << "THYSTSlider_2" << 15.0
+        << QStringList{"usb-write 2E 6E F0 ok"} << "Thyst: 15C"
+        << "" << 0.0;
+    QTest::newRow("operating point of local")
+        << true << Registers{} << 0 << "OpPointSlider_0" << 1.0 << QStringList{"usb-write 2E 34 01 ok"}
+        << "Operating Point (-63C)"
+        << "OpPointLine_0" << 22.65;
+    QTest::newRow("high limit of remote 2") << true << Registers{} << 2 << "MaxTempLimitSlider_2" << 150.0
+                                            << QStringList{"usb-write 2E 53 96 ok"} << "Max Temp (86C)"
+                                            << "MaxTempLimitLine_2" << 3397.06;
+    QTest::newRow("low limit of remote 1") << true << Registers{} << 1 << "MinTempLimitSlider_1" << 60.0
+                                           << QStringList{"usb-write 2E 4E 3C ok"} << "Min Temp (-4C)"
+                                           << "MinTempLimitLine_1" << 1358.82;
+    QTest::newRow("Max PWM of PWM 1") << true << Registers{} << 0 << "MaxPWMSlider_0" << 200.0
+                                      << QStringList{"usb-write 2E 38 C8 ok"} << "Max PWM:78% 0xC8"
+                                      << "" << 0.0;
+}
+
+void TstAdvancedAfc::sliderCommits() {
+    QFETCH(bool, extended);
+    QFETCH(Registers, registers);
+    QFETCH(int, tempTab);
+    QFETCH(QString, slider);
+    QFETCH(double, value);
+    QFETCH(QStringList, transfers);
+    QFETCH(QString, caption);
+    QFETCH(QString, line);
+    QFETCH(double, position);
+    QVERIFY(open(registers, extended));
+    QCOMPARE(this->slider("TMINSlider_0")->maximum(), extended ? 255.0 : 254.0);
+    if (tempTab != 0)
+        chooseTempTab(tempTab);
+    m_window->mainTimer()->stop(); // no tick between the commit and the check
+    m_bench->board().clearTrace();
+    commit(this->slider(slider), value);
+    QCOMPARE(this->slider(slider)->value(), value);
+    QCOMPARE(trace(), transfers);
+    QCOMPARE(this->slider(slider)->caption(), caption);
+    if (!line.isEmpty()) {
+        TwipsLine* l = this->line(line);
+        QVERIFY2(near(l->x1(), position) && near(l->x2(), position),
+                 qPrintable(QString::number(l->x1(), 'f', 2)));
+    }
+}
+
+void TstAdvancedAfc::minPwmStepFollowsAtOnce() {
+    QVERIFY(open({{0x64, 100}, {0x5C, 0x00}}));
+    m_window->mainTimer()->stop();
+    QCOMPARE(slider("MinPWMSlider_0")->value(), 100.0);
+    m_bench->board().clearTrace();
+    commit(slider("MinPWMSlider_0"), 150);
+    QVERIFY2(near(line("HeatingLine_12")->y2(), 1658.53),
+             qPrintable(QString::number(line("HeatingLine_12")->y2())));
+    QCOMPARE(slider("MinPWMSlider_0")->caption(), "Min PWM:58% 0x96");
+    QCOMPARE(writes(), QStringList{"usb-write 2E 64 96 ok"});
+}
+
+void TstAdvancedAfc::maxPwmCaptionWithoutDrivingChannel() {
+    QVERIFY(open({{0x38, 0xC8}, {0x5C, 0x60}})); // PWM 1 at full speed
+    m_window->mainTimer()->stop();
+    const QLineF before(line("HeatingLine_13")->x1(), line("HeatingLine_13")->y1(),
+                        line("HeatingLine_13")->x2(), line("HeatingLine_13")->y2());
+    commit(slider("MaxPWMSlider_0"), 230);
+    QCOMPARE(slider("MaxPWMSlider_0")->caption(), "Max PWM:90% 0xE6");
+    QCOMPARE(QLineF(line("HeatingLine_13")->x1(), line("HeatingLine_13")->y1(), line("HeatingLine_13")->x2(),
+                    line("HeatingLine_13")->y2()),
+             before);
+    QCOMPARE(writes(), QStringList{"usb-write 2E 38 E6 ok"});
+}
+
+void TstAdvancedAfc::clearFlagAtLoad() {
+    Startup().AdvancedAFCActive = false;
+    m_bench->board().clearTrace();
+    auto window = std::make_unique<AdvancedAFCForm>();
+    m_window = window.get();
+    QVERIFY(trace().isEmpty());
+    // Nothing can be placed before the graph's geometry is taken: the displays stay as laid out.
+    m_window->SlideValues();
+    QCOMPARE(slider("TMINSlider_0")->caption(), "");
+    QCOMPARE(find<TwipsLabel>("TempRangeLow1LBL_0")->caption(), "0C, 0%PWM");
+    QTest::qWait(450);
+    QVERIFY(trace().isEmpty());
+}
+
+void TstAdvancedAfc::closeEndsPolling() {
+    QVERIFY(open());
+    QTRY_VERIFY(!trace().isEmpty());
+    subWindow()->close();
+    QVERIFY(!Startup().AdvancedAFCActive);
+    QTRY_VERIFY(!m_window);
+    m_bench->board().clearTrace();
+    QTest::qWait(450);
+    QVERIFY(trace().isEmpty());
+    // Opened again, it loads again.
+    m_window = m_bench->openByMenu<AdvancedAFCForm>("mnuAFCAdvanced");
+    QVERIFY(m_window && m_window->mainTimer()->isActive());
+    QCOMPARE(transfers(trace()).value(0), "usb-read 2E 7C");
+}
+
+void TstAdvancedAfc::closingDuringSlowTick() {
+    QVERIFY(open());
+    m_bench->useSMBus();
+    m_bench->board().clearTrace();
+    QPointer<QMdiSubWindow> frame = subWindow();
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, frame, [&] {
+        if (!m_window || !m_window->busy())
+            return;
+        watch.stop();
+        frame->close();
+    });
+    watch.start();
+    QTRY_VERIFY(!m_window);
+    QCOMPARE(transfers(trace()), QStringList{"smbus-read 2E 26"});
+    QVERIFY(!Startup().AdvancedAFCActive);
+    QVERIFY(m_bench->messages().boxes().isEmpty());
+    QTest::qWait(450);
+    QCOMPARE(transfers(trace()), QStringList{"smbus-read 2E 26"});
+}
+
+QTEST_MAIN(TstAdvancedAfc)
+#include "tst_advancedafc.moc"
