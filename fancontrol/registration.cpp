@@ -1,6 +1,7 @@
 #include "fancontrol/registration.h"
 
 #include "fancontrol/advancedafcform.h"
+#include "fancontrol/afcform.h"
 #include "fancontrol/afcform46.h"
 #include "fancontrol/basicafcfrm.h"
 #include "shell/windowregistry.h"
@@ -10,5 +11,6 @@ void registerWindows(shell::WindowRegistry& registry) {
     registry.registerWindow<BasicAFCFRM>();
     registry.registerWindow<AdvancedAFCForm>();
     registry.registerWindow<AFCForm46>();
+    registry.registerWindow<AFCForm>();
 }
 } // namespace fancontrol

@@ -1,0 +1,237 @@
+#include "fancontrol/afcform.h"
+
+#include "fancontrol/afcchannels.h"
+#include "fancontrol/afctexts.h"
+#include "fancontrol/busqueue.h"
+#include "fancontrol/tabcontrol.h"
+#include "fancontrol/twipscanvas.h"
+#include "model/chipio.h"
+#include "model/globals.h"
+#include "platform/instruments/gslider.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLayout>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <functional>
+
+namespace fancontrol {
+
+namespace {
+
+constexpr std::array<TempSlider, 7> TemperatureSliderOrder = {
+    TempSlider::MaxTempLimit, TempSlider::MinTempLimit, TempSlider::OpPoint, TempSlider::Tmin,
+    TempSlider::Therm,        TempSlider::Trange,       TempSlider::Thyst};
+
+// The fan behaviour forced on PWM output t + 1: driven by channel t.
+constexpr std::array<int, 3> ForcedBehavior = {1, 0, 2};
+constexpr std::array<const char*, 3> ReadingPrefix = {"Local Temp: ", "Ext 1 Temp: ", "Ext 2 Temp: "};
+
+QString key(const char* name, int index) {
+    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
+}
+
+} // namespace
+
+AFCForm::AFCForm()
+    : ChipWindow(Name), m_graph(m_controls, TabbedAfcVariant),
+      m_temperatureSliders(m_controls, m_graph, *this),
+      m_pwmSliders(m_controls, m_graph, *this, PwmSliders::Curves::OwnTab) {
+    buildDesign();
+    m_queue = new BusQueue(*this);
+    connectControls();
+    {
+        BusScope scope(*this);
+        runGuarded([this] { load(); });
+    }
+    m_afcTimer->start();
+}
+
+AFCForm::~AFCForm() = default;
+
+void AFCForm::connectControls() {
+    for (const TempSlider kind : TemperatureSliderOrder) {
+        for (int c = 0; c < 3; ++c) {
+            instruments::GSlider* slider = temperatureSlider(m_controls, kind, c);
+            onEvent(slider, &instruments::GSlider::display,
+                    [this, kind, c] { m_temperatureSliders.display(kind, c); });
+            onEvent(slider, &instruments::GSlider::commit, [this, kind, c, name = slider->objectName()] {
+                if (!Refreshing())
+                    m_queue->run(name, [this, kind, c] { m_temperatureSliders.commit(kind, c); });
+            });
+        }
+    }
+    for (int t = 0; t < 3; ++t) {
+        const auto ut = static_cast<std::size_t>(t);
+        for (const PwmSlider kind : {PwmSlider::Max, PwmSlider::Min}) {
+            instruments::GSlider* slider =
+                kind == PwmSlider::Max ? m_controls.MaxPWMSlider[ut] : m_controls.MinPWMSlider[ut];
+            onEvent(slider, &instruments::GSlider::display,
+                    [this, kind, t] { m_pwmSliders.display(kind, t); });
+            onEvent(slider, &instruments::GSlider::commit, [this, kind, t, name = slider->objectName()] {
+                if (!Refreshing())
+                    m_queue->run(name, [this, kind, t] { m_pwmSliders.commit(kind, t); });
+            });
+        }
+        onEvent(m_controls.EnableDynamicTminCHK[ut], &QCheckBox::toggled, [this, t] {
+            m_queue->run(key("EnableDynamicTminCHK", t), [this, t] { EnableDynamicTminCHK_Click(t); });
+        });
+    }
+    onEvent(m_controls.FanTab, &TabControl::Click,
+            [this] { m_queue->run(QStringLiteral("FanTab"), [this] { LoadSlidersFromDevice(); }); });
+    // The tick runs in the window's bus scope: it is skipped while a load, reload or commit waits.
+    onTick(m_afcTimer, [this] { UpdateCurrentReadings(); });
+}
+
+void AFCForm::load() {
+    SetControlBackColors();
+    m_graph.SetGraphGeometry();
+    IntTemp().ReadUpdateTempRange();
+    // The top position stands for a temperature that only the offset coding holds.
+    const double top = ExtendedTempRange() ? 255 : 254;
+    for (const TempSlider s : {TempSlider::Tmin, TempSlider::Therm, TempSlider::OpPoint,
+                               TempSlider::MinTempLimit, TempSlider::MaxTempLimit})
+        for (int c = 0; c < 3; ++c)
+            temperatureSlider(m_controls, s, c)->setMaximum(top);
+
+    // Each write keeps the output's other configuration bits.
+    Fan1().PWM().SetFanBehavior(static_cast<uint8_t>(ForcedBehavior[0]));
+    Fan2().PWM().SetFanBehavior(static_cast<uint8_t>(ForcedBehavior[1]));
+    Fan3().PWM().SetFanBehavior(static_cast<uint8_t>(ForcedBehavior[2]));
+    for (std::size_t t = 0; t < 3; ++t)
+        m_controls.FanBehaviorCOMBO[t]->setCurrentIndex(ForcedBehavior[t]);
+
+    RefreshingScope refreshing(*this);
+    LoadSlidersFromDevice();
+}
+
+void AFCForm::SetControlBackColors() {
+    const QColor back = palette().color(QPalette::Window);
+    for (instruments::GSlider* s : findChildren<instruments::GSlider*>())
+        s->setBackColor(back);
+    for (TwipsCanvas* f : m_frames)
+        f->setBackColor(back);
+}
+
+void AFCForm::LoadSlidersFromDevice() {
+    const int t = m_controls.FanTab->Tab();
+    if (t < 0 || t > 2)
+        return;
+    const auto ut = static_cast<std::size_t>(t);
+    ::PWM& P = pwmOutput(t);
+    Temperature& C = temperatureChannel(t);
+    AfcControls& k = m_controls;
+
+    const uint8_t maxDuty = P.MaxPWMDutyCycle();
+    if (closing())
+        return;
+    k.MaxPWMSlider[ut]->setValue(maxDuty);
+    const uint8_t minDuty = P.MinPWMDutyCycle();
+    if (closing())
+        return;
+    k.MinPWMSlider[ut]->setValue(minDuty);
+    const int behavior = P.FanBehavior();
+    if (closing())
+        return;
+    k.FanBehaviorCOMBO[ut]->setCurrentIndex(behavior);
+    const bool dynamicTmin = C.DynamicTminEnabled();
+    if (closing())
+        return;
+    // A change of the box counts as its click, which writes the setting back.
+    k.EnableDynamicTminCHK[ut]->setChecked(dynamicTmin);
+    if (closing())
+        return;
+
+    const std::array<std::pair<instruments::GSlider*, std::function<double()>>, 7> rows = {{
+        {k.MaxTempLimitSlider[ut], [&] { return C.HighLimitTemp() + temperatureOffset(); }},
+        {k.MinTempLimitSlider[ut], [&] { return C.LowLimitTemp() + temperatureOffset(); }},
+        {k.OpPointSlider[ut], [&] { return C.OperatingPoint() + temperatureOffset(); }},
+        {k.TMINSlider[ut], [&] { return C.Tmin() + temperatureOffset(); }},
+        {k.TTHERMSlider[ut], [&] { return C.THERM() + static_cast<float>(temperatureOffset()); }},
+        {k.TRangeSlider[ut], [&] { return C.Trange_(); }},
+        {k.THYSTSlider[ut], [&] { return C.Thyst(); }},
+    }};
+    for (const auto& [slider, read] : rows) {
+        const double value = read();
+        if (closing())
+            return;
+        slider->setValue(value);
+    }
+    RefreshSliderDisplays();
+}
+
+void AFCForm::RefreshSliderDisplays() {
+    // Nesting-safe: a refresh inside the load leaves the load's Refreshing in force.
+    RefreshingScope refreshing(*this);
+    for (int i = 0; i < 3; ++i) {
+        m_pwmSliders.display(PwmSlider::Max, i);
+        m_pwmSliders.display(PwmSlider::Min, i);
+        for (const TempSlider s : TemperatureSliderOrder)
+            m_temperatureSliders.display(s, i);
+    }
+}
+
+void AFCForm::UpdateCurrentReadings() {
+    const int t = m_controls.FanTab->Tab();
+    if (t < 0 || t > 2)
+        return;
+    const auto ut = static_cast<std::size_t>(t);
+    AfcControls& k = m_controls;
+
+    const int T = chipio::roundHalfEven(temperatureChannel(t).ValueTemp());
+    if (closing())
+        return;
+    int ReadingValue = T + temperatureOffset();
+    TwipsLine* tempLine = k.CurrentTempLine[ut];
+    tempLine->setX1(m_graph.XCord(static_cast<float>(ReadingValue)));
+    tempLine->setX2(tempLine->x1());
+    k.CurrentTempLBL[ut]->setCaption(currentTemperatureText(QLatin1String(ReadingPrefix[ut]), T));
+    k.CurrentTempLBL[ut]->setLeft(tempLine->x1() - 500);
+
+    const uint8_t duty = pwmOutput(t).PWMDutyCycle();
+    if (closing())
+        return;
+    ReadingValue = duty;
+    TwipsLine* dutyLine = k.CurrentPWMLine[ut];
+    dutyLine->setY1(m_graph.YCord(static_cast<float>(ReadingValue)));
+    dutyLine->setY2(dutyLine->y1());
+    k.CurrentPWMLBL[ut]->setCaption(dutyCycleText(t + 1, ReadingValue));
+    k.CurrentPWMLBL[ut]->setTop(dutyLine->y2());
+
+    // Dynamic Tmin moves Tmin on the chip: the slider follows (shown, not written back).
+    if (k.EnableDynamicTminCHK[ut]->isChecked()) {
+        const int tmin = temperatureChannel(t).Tmin();
+        if (closing())
+            return;
+        k.TMINSlider[ut]->setValue(tmin + temperatureOffset());
+    }
+    RefreshSliderDisplays();
+}
+
+void AFCForm::EnableDynamicTminCHK_Click(int Index) {
+    if (Index < 0 || Index > 2)
+        return;
+    const bool ticked = m_controls.EnableDynamicTminCHK[static_cast<std::size_t>(Index)]->isChecked();
+    temperatureChannel(Index).SetDynamicTminEnabled(ticked);
+}
+
+bool AFCForm::event(QEvent* event) {
+    // A fixed border and no maximise button on the main window's frame; set before it shows.
+    if (event->type() == QEvent::ParentChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible()) {
+            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+            if (sub->layout())
+                sub->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        }
+    }
+    return ChipWindow::event(event);
+}
+
+void AFCForm::closeIdle(QCloseEvent* event) {
+    m_afcTimer->stop();
+    event->accept();
+}
+
+} // namespace fancontrol

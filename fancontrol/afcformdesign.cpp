@@ -1,0 +1,232 @@
+// The controls of the tabbed automatic fan control window, as laid out in its design.
+#include "fancontrol/afcform.h"
+#include "fancontrol/afctexts.h"
+#include "fancontrol/tabcontrol.h"
+#include "fancontrol/twipscanvas.h"
+#include "platform/instruments/gslider.h"
+#include "platform/winui/twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTimer>
+
+namespace fancontrol {
+
+namespace {
+
+// What differs between tab 0 and the other two.
+struct TabDesign {
+    int currentTempBottom;
+    int maxLimitBottom;
+    int thermLabelTop;
+    int minLimitLabelTop;
+    int maxLimitLabelTop;
+    int pwmLabelLeft;
+    double limitLabelPoints;
+};
+
+constexpr std::array<TabDesign, 3> Tabs = {{
+    {3840, 4080, 4440, 4250, 4080, 6600, 6},
+    {3960, 3960, 4320, 4155, 4005, 6525, 9},
+    {3840, 3960, 4320, 4155, 4005, 6525, 6},
+}};
+
+// Slider values when the window is made, by element.
+constexpr std::array<double, 3> TrangeAtStart = {15, 15, 0};
+constexpr std::array<double, 3> MaxTempLimitAtStart = {255, 0, 0};
+
+// The plot area as designed, for the lines' first places before anything is shown.
+const GraphGeometry Design(1200, 600, 5295, 3255);
+
+const QColor DarkRed(192, 0, 0);
+const QColor DarkBlue(0, 0, 192);
+const QColor Red(255, 0, 0);
+const QColor Green(0, 128, 0);
+const QColor Reading(0, 192, 0);
+const QColor Purple(192, 0, 192);
+const QColor Teal(0, 128, 128);
+const QColor Blue(0, 0, 255);
+const QColor Grey(128, 128, 128);
+
+QString indexed(const char* name, int index) {
+    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
+}
+
+QFont labelFont(double points = 6) {
+    QFont f(QStringLiteral("Terminal"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(points);
+    f.setBold(true);
+    return f;
+}
+
+TwipsLine* line(TwipsCanvas* canvas, const char* name, int index, QLineF twips, const QColor& color,
+                Qt::PenStyle style = Qt::DotLine) {
+    auto* l = new TwipsLine(canvas, indexed(name, index));
+    l->setPoints(static_cast<float>(twips.x1()), static_cast<float>(twips.y1()),
+                 static_cast<float>(twips.x2()), static_cast<float>(twips.y2()));
+    l->setPen(color, 1, style);
+    return l;
+}
+
+TwipsLabel* label(TwipsCanvas* canvas, const char* name, int index, const QString& caption, QRect twips,
+                  const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop,
+                  double points = 6) {
+    auto* l = new TwipsLabel(canvas, indexed(name, index), caption);
+    l->setFont(labelFont(points));
+    l->setForeColor(color);
+    l->setAlignment(alignment);
+    l->setPlace(static_cast<float>(twips.x()), static_cast<float>(twips.y()),
+                static_cast<float>(twips.width()), static_cast<float>(twips.height()));
+    return l;
+}
+
+instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, int left, int top, double max,
+                             double value) {
+    auto* s = new instruments::GSlider(canvas);
+    s->setObjectName(indexed(name, index));
+    s->setRange(0, max);
+    s->setValue(value);
+    s->setToolTip(QStringLiteral("Slide this to adjust the Fan Speed"));
+    TwipsCanvas::place(s, left, top, 2535, 375);
+    return s;
+}
+
+} // namespace
+
+void AFCForm::buildDesign() {
+    setWindowTitle(QStringLiteral("AFC/Dynamic Tmin Control"));
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setFixedSize(winui::twipsToPixels(WidthTwips), winui::twipsToPixels(HeightTwips));
+
+    auto* tabs = new TabControl(this, QStringLiteral("FanTab"), 360);
+    TwipsCanvas::place(tabs, 0, 0, 8055, 6735);
+    m_controls.FanTab = tabs;
+    for (int t = 0; t < 3; ++t)
+        buildTab(t);
+    tabs->setTab(0);
+
+    m_afcTimer = new QTimer(this);
+    m_afcTimer->setObjectName(QStringLiteral("AFCTimer"));
+    m_afcTimer->setInterval(300);
+}
+
+void AFCForm::buildTab(int t) {
+    const auto ut = static_cast<std::size_t>(t);
+    const TabDesign& d = Tabs[ut];
+    AfcControls& k = m_controls;
+    QWidget* page = k.FanTab->addTab(QStringLiteral("PWM %1").arg(t + 1));
+
+    // The frame holds everything else of the tab; borderless, its caption is not shown.
+    auto* frame = new TwipsCanvas(page, indexed("AFCFrame", t));
+    frame->setAccessibleName(QStringLiteral("AFC"));
+    TwipsCanvas::place(frame, 120, 360, 7860, 6255);
+    m_frames[ut] = frame;
+
+    // Drawn first to last.
+    k.Graph[ut] = new TwipsShape(frame, indexed("Graph", t));
+    k.Graph[ut]->setGeometry(1200, 600, 5295, 3255);
+    k.Graph[ut]->setColors(Qt::white, Qt::black);
+    k.TRangeShape[ut] = new TwipsShape(frame, indexed("TRangeShape", t));
+    k.TRangeShape[ut]->setGeometry(1560, 600, 3495, 3255);
+    k.TRangeShape[ut]->setColors(QColor(224, 224, 224), QColor(192, 192, 192));
+    for (int s = 0; s < 11; ++s) {
+        const int n = 11 * t + s;
+        auto* l = new TwipsLine(frame, indexed("HeatingLine", n));
+        if (s < 5)
+            l->setPen(DarkRed, 3, Qt::SolidLine);
+        else
+            l->setPen(DarkBlue, 2, Qt::SolidLine);
+        k.HeatingLine[static_cast<std::size_t>(n)] = l;
+    }
+    const auto x = [](double units) { return Design.XCord(static_cast<float>(units)); };
+    const auto y = [](double duty) { return Design.YCord(static_cast<float>(duty)); };
+    const auto vertical = [&](double units, double top, double bottom) {
+        return QLineF(x(units), top, x(units), bottom);
+    };
+    const auto horizontal = [&](double duty) { return QLineF(6480, y(duty), 1200, y(duty)); };
+    k.TminLine[ut] = line(frame, "TminLine", t, vertical(100, 600, 3840), Red);
+    k.TTHERMLine[ut] = line(frame, "TTHERMLine", t, vertical(150, 600, 4320), Red);
+    k.MinTempLimitLine[ut] = line(frame, "MinTempLimitLine", t, vertical(0, 600, 4200), Green);
+    k.MaxTempLimitLine[ut] =
+        line(frame, "MaxTempLimitLine", t, vertical(MaxTempLimitAtStart[ut], 600, d.maxLimitBottom), Green);
+    k.OpPointLine[ut] = line(frame, "OpPointLine", t, vertical(0, 3840, 360), Purple);
+    k.CurrentTempLine[ut] =
+        line(frame, "CurrentTempLine", t, vertical(0, 600, d.currentTempBottom), Reading, Qt::SolidLine);
+    k.MaxPWMLine[ut] = line(frame, "MaxPWMLine", t, horizontal(200), Blue);
+    k.MinPWMLine[ut] = line(frame, "MinPWMLine", t, horizontal(100), Blue);
+    k.CurrentPWMLine[ut] = line(frame, "CurrentPWMLine", t, horizontal(0), Reading, Qt::SolidLine);
+
+    const auto left = [&](double units, int offset) { return static_cast<int>(x(units)) - offset; };
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    k.TMinLBL[ut] = label(frame, "TMinLBL", t, QStringLiteral("T Min"),
+                          QRect(left(100, 850), 3885, 1815, 255), DarkRed, centred);
+    k.TThermLBL[ut] = label(frame, "TThermLBL", t, QStringLiteral("T THERM"),
+                            QRect(left(150, 850), d.thermLabelTop, 1815, 255), DarkRed, centred);
+    k.MinTempLimitLBL[ut] =
+        label(frame, "MinTempLimitLBL", t, QStringLiteral("MinTempLimit"),
+              QRect(left(0, 850), d.minLimitLabelTop, 1815, 255), Teal, centred, d.limitLabelPoints);
+    k.MaxTempLimitLBL[ut] = label(frame, "MaxTempLimitLBL", t, QStringLiteral("MaxTempLimit"),
+                                  QRect(left(MaxTempLimitAtStart[ut], 850), d.maxLimitLabelTop, 1815, 255),
+                                  Teal, centred, d.limitLabelPoints);
+    k.OpPointLBL[ut] = label(frame, "OpPointLBL", t, QStringLiteral("Operating Point (XC)"),
+                             QRect(left(0, 850), 240, 2055, 255), Purple, centred);
+    k.CurrentTempLBL[ut] = label(frame, "CurrentTempLBL", t, QStringLiteral("Current Temp (XC)"),
+                                 QRect(left(0, 500), 405, 1575, 255), Green, centred);
+    k.TrangeHystLBL[ut] = label(frame, "TrangeHystLBL", t, QStringLiteral("TRangeTHyst"),
+                                QRect(0, 120, 5295, 255), palette().color(QPalette::WindowText));
+    const auto top = [&](double duty, int offset) { return static_cast<int>(y(duty)) - offset; };
+    k.PWMMaxLBL[ut] = label(frame, "PWMMaxLBL", t, QStringLiteral("Max PWM"),
+                            QRect(d.pwmLabelLeft, top(200, 100), 1335, 255), DarkBlue);
+    k.PWMMinLBL[ut] = label(frame, "PWMMinLBL", t, QStringLiteral("Min PWM"),
+                            QRect(d.pwmLabelLeft, top(100, 100), 1335, 255), DarkBlue);
+    k.CurrentPWMLBL[ut] = label(frame, "CurrentPWMLBL", t, QStringLiteral("CurrentPWMLBL"),
+                                QRect(0, top(0, 0), 1095, 255), Green, Qt::AlignRight | Qt::AlignTop);
+    const QSize corner(1335, 135);
+    k.TempRangeLowLBL[ut] = label(frame, "TempRangeLowLBL", t, QStringLiteral("0C, 100%PWM"),
+                                  QRect(QPoint(1200, 645), corner), Grey);
+    k.TempRangeHighLBL[ut] = label(frame, "TempRangeHighLBL", t, QStringLiteral("MaxC, 100%PWM"),
+                                   QRect(QPoint(5160, 645), corner), Grey);
+    k.TempRangeLow1LBL[ut] = label(frame, "TempRangeLow1LBL", t, QStringLiteral("0C, 0%PWM"),
+                                   QRect(QPoint(1200, 3720), corner), Grey);
+    k.TempRangeHigh1LBL[ut] = label(frame, "TempRangeHigh1LBL", t, QStringLiteral("MaxC, 0%PWM"),
+                                    QRect(QPoint(5160, 3720), corner), Grey);
+
+    k.MaxPWMSlider[ut] = slider(frame, "MaxPWMSlider", t, 0, 4680, 255, 200);
+    k.MinPWMSlider[ut] = slider(frame, "MinPWMSlider", t, 0, 5040, 255, 100);
+    k.OpPointSlider[ut] = slider(frame, "OpPointSlider", t, 0, 5400, 255, 0);
+    k.TMINSlider[ut] = slider(frame, "TMINSlider", t, 2640, 4680, 255, 100);
+    k.TTHERMSlider[ut] = slider(frame, "TTHERMSlider", t, 2640, 5040, 255, 150);
+    k.MinTempLimitSlider[ut] = slider(frame, "MinTempLimitSlider", t, 2640, 5400, 255, 0);
+    k.THYSTSlider[ut] = slider(frame, "THYSTSlider", t, 5280, 4680, 15, 0);
+    k.TRangeSlider[ut] = slider(frame, "TRangeSlider", t, 5280, 5040, 15, TrangeAtStart[ut]);
+    k.MaxTempLimitSlider[ut] =
+        slider(frame, "MaxTempLimitSlider", t, 5280, 5400, 255, MaxTempLimitAtStart[ut]);
+
+    auto* box = new QCheckBox(QStringLiteral("Enable Dynamic tmin"), frame);
+    box->setObjectName(indexed("EnableDynamicTminCHK", t));
+    QFont small = box->font();
+    small.setPointSizeF(7);
+    box->setFont(small);
+    TwipsCanvas::place(box, 6000, 5760, 1860, 495);
+    k.EnableDynamicTminCHK[ut] = box;
+
+    auto* behaviorLabel = new QLabel(QStringLiteral("Fan Behavior:"), frame);
+    behaviorLabel->setObjectName(indexed("Label2", t));
+    behaviorLabel->setWordWrap(true);
+    behaviorLabel->setFont(small);
+    TwipsCanvas::place(behaviorLabel, 120, 5760, 855, 495);
+
+    auto* combo = new QComboBox(frame);
+    combo->setObjectName(indexed("FanBehaviorCOMBO", t));
+    for (const char* text : FanBehaviorTexts)
+        combo->addItem(QLatin1String(text));
+    combo->setCurrentIndex(-1);
+    combo->setEnabled(false);
+    TwipsCanvas::place(combo, 840, 5880, 5055, 285);
+    behaviorLabel->setBuddy(combo);
+    k.FanBehaviorCOMBO[ut] = combo;
+}
+
+} // namespace fancontrol

@@ -1,0 +1,297 @@
+#include "app/deviceobjects.h"
+#include "app/frmmain.h"
+#include "app/routing.h"
+#include "fancontrol/afcform.h"
+#include "fancontrol/tabcontrol.h"
+#include "fancontrol/twipscanvas.h"
+#include "model/globals.h"
+#include "platform/instruments/gslider.h"
+#include "shell/startupstate.h"
+#include "tests/support/windowbench.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTimer>
+#include <QtTest>
+
+using fancontrol::AFCForm;
+using fancontrol::TwipsLabel;
+using fancontrol::TwipsLine;
+using fancontrol::TwipsShape;
+using instruments::GSlider;
+
+namespace {
+
+constexpr double Twips = 0.01;
+using Registers = QList<QPair<int, int>>;
+
+bool near(double a, double b) {
+    return std::abs(a - b) < Twips;
+}
+
+QStringList only(const QStringList& trace, const QString& kind) {
+    QStringList out;
+    for (const QString& line : trace)
+        if (line.startsWith(kind))
+            out << line;
+    return out;
+}
+
+} // namespace
+
+// The tabbed fan control window on a simulated XFC5243, opened by name as a child window.
+class TstAfcForm : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WindowBench> m_bench;
+    QPointer<AFCForm> m_window;
+
+    AFCForm* open(const Registers& registers = {}, bool extended = true) {
+        m_bench->board().setReg(0x7C, extended ? 0x00 : 0x01);
+        for (const auto& [reg, value] : registers)
+            m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+        m_bench->board().clearTrace();
+        m_window = qobject_cast<AFCForm*>(m_bench->main().router().windows().open(AFCForm::Name));
+        return m_window;
+    }
+    template <class T> T* find(const QString& name) {
+        T* w = m_window->findChild<T*>(name);
+        if (!w)
+            qFatal("no %s", qPrintable(name));
+        return w;
+    }
+    TwipsLine* line(const QString& name) { return find<TwipsLine>(name); }
+    TwipsLabel* label(const QString& name) { return find<TwipsLabel>(name); }
+    GSlider* slider(const QString& name) { return find<GSlider>(name); }
+    QStringList trace() const { return m_bench->trace(); }
+    void chooseTab(int tab) {
+        QTabBar* bar = m_window->controls().FanTab->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    }
+    void commit(GSlider* s, double value) {
+        if (value >= s->maximum()) {
+            QTest::keyClick(s, Qt::Key_End);
+            return;
+        }
+        s->setValue(value - 1);
+        QTest::keyClick(s, Qt::Key_Right);
+    }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void load_data();
+    void load();
+    void unreadTabShowsItsDesign();
+    void tickInsideLoadKeepsRefreshing();
+    void tickReadings_data();
+    void tickReadings();
+    void commitWrites_data();
+    void commitWrites();
+    void dynamicTminBoxWritesItsChannel();
+    void closeStopsTimer();
+};
+
+void TstAfcForm::init() {
+    m_bench = std::make_unique<WindowBench>(ChipModel::XFC5243);
+    m_bench->setModel(ChipModel::XFC5243);
+    FillTrangeTable();
+    InitialiseDeviceObjects();
+}
+
+void TstAfcForm::cleanup() {
+    m_bench.reset();
+}
+
+void TstAfcForm::load_data() {
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<int>("localTmin");
+    QTest::addColumn<double>("slider");
+    QTest::newRow("offset coding") << true << 0x68 << 104.0;
+    QTest::newRow("sign and magnitude") << false << 0x28 << 167.0;
+}
+
+void TstAfcForm::load() {
+    QFETCH(bool, extended);
+    QFETCH(int, localTmin);
+    QFETCH(double, slider);
+    QVERIFY(open({{0x5C, 0x1D}, {0x5D, 0x1D}, {0x5E, 0x1D}, {0x68, localTmin}}, extended));
+    // Only the forced behaviours are written, bits 7:5 of each, in output order.
+    QCOMPARE(only(trace(), "usb-write"),
+             QStringList({"usb-write 2E 5C 3D ok", "usb-write 2E 5D 1D ok", "usb-write 2E 5E 5D ok"}));
+    QCOMPARE(find<QComboBox>("FanBehaviorCOMBO_0")->currentText(),
+             "Local Temp Controls PWM Drive (AFC Only)");
+    QCOMPARE(find<QComboBox>("FanBehaviorCOMBO_1")->currentText(),
+             "Remote 1 Temp Controls PWM Drive (AFC Mode Only)");
+    QCOMPARE(find<QComboBox>("FanBehaviorCOMBO_2")->currentText(),
+             "Remote 2 Temp Controls PWM Drive (AFC Only)");
+    QCOMPARE(this->slider("TMINSlider_0")->value(), slider);
+    QCOMPARE(this->slider("TMINSlider_0")->maximum(), extended ? 255.0 : 254.0);
+    QVERIFY(!m_window->Refreshing());
+
+    QCOMPARE(m_window->windowTitle(), "AFC/Dynamic Tmin Control");
+    QCOMPARE(m_window->size(), QSize(537, 448));
+    auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget());
+    QVERIFY(sub && sub->isVisible());
+    QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_window->afcTimer()->isActive());
+    QCOMPARE(m_window->afcTimer()->interval(), 300);
+    QTabBar* bar = m_window->controls().FanTab->tabBar();
+    QCOMPARE(QStringList({bar->tabText(0), bar->tabText(1), bar->tabText(2)}),
+             QStringList({"PWM 1", "PWM 2", "PWM 3"}));
+    const auto sliders = m_window->findChildren<GSlider*>();
+    QCOMPARE(sliders.size(), 27);
+    for (GSlider* s : sliders) {
+        QCOMPARE(s->backColor(), m_window->palette().color(QPalette::Window));
+        QCOMPARE(s->toolTip(), "Slide this to adjust the Fan Speed");
+    }
+    QVERIFY(find<TwipsShape>("TRangeShape_0")->isVisible());
+}
+
+void TstAfcForm::unreadTabShowsItsDesign() {
+    QVERIFY(open({{0x69, 0x80}, {0x5F, 0xF0}}));
+    // Until its tab is shown, tab 3 keeps the design: Trange code 0 (2 degrees) from Tmin 100.
+    QCOMPARE(slider("TMINSlider_2")->value(), 100.0);
+    QCOMPARE(slider("TRangeSlider_2")->value(), 0.0);
+    TwipsShape* band = find<TwipsShape>("TRangeShape_2");
+    QVERIFY2(near(band->width(), 41.53), qPrintable(QString::number(band->width())));
+    QVERIFY(near(band->left(), line("TminLine_2")->x1()));
+    QVERIFY(near(line("TminLine_2")->x1(), 1200 + 100 * 5295.0 / 255));
+    // Choosing the tab reads it from the chip.
+    chooseTab(2);
+    QTRY_COMPARE(slider("TMINSlider_2")->value(), 128.0);
+}
+
+void TstAfcForm::tickInsideLoadKeepsRefreshing() {
+    m_bench->useSMBus();
+    m_bench->board().setReg(0x7C, 0x00);
+    bool refreshingBefore = false;
+    bool refreshingAfter = false;
+    bool seen = false;
+    QObject context;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, &context, [&] {
+        if (seen)
+            return;
+        for (QWidget* w : QApplication::allWidgets()) {
+            auto* form = qobject_cast<AFCForm*>(w);
+            if (!form || !form->Refreshing())
+                continue;
+            seen = true;
+            refreshingBefore = form->Refreshing();
+            // Ticks fall due while the load waits on the bus.
+            form->afcTimer()->start(1);
+            QTest::qWait(30);
+            form->afcTimer()->setInterval(300);
+            refreshingAfter = form->Refreshing();
+        }
+    });
+    probe.start();
+    QVERIFY(open());
+    probe.stop();
+    QVERIFY(seen);
+    QVERIFY(refreshingBefore);
+    QVERIFY(refreshingAfter);
+    QVERIFY(!m_window->Refreshing());
+}
+
+void TstAfcForm::tickReadings_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<Registers>("registers");
+    QTest::addColumn<QString>("tempText");
+    QTest::addColumn<QString>("dutyText");
+    QTest::newRow("local") << 0 << Registers{{0x26, 0x59}, {0x30, 0x80}} << "Local Temp:  25C"
+                           << "PWM 1 Duty Cycle: 50%";
+    QTest::newRow("remote 1 below zero") << 1 << Registers{{0x25, 0x3B}, {0x31, 0xFE}} << "Ext 1 Temp: -5C"
+                                         << "PWM 2 Duty Cycle: 99%";
+    QTest::newRow("remote 2") << 2 << Registers{{0x27, 0x40}, {0x32, 0xFF}} << "Ext 2 Temp:  0C"
+                              << "PWM 3 Duty Cycle: 100%";
+}
+
+void TstAfcForm::tickReadings() {
+    QFETCH(int, tab);
+    QFETCH(Registers, registers);
+    QFETCH(QString, tempText);
+    QFETCH(QString, dutyText);
+    // Manual mode keeps the duty registers as set.
+    QVERIFY(open());
+    for (int r = 0x5C; r <= 0x5E; ++r)
+        m_bench->board().setReg(static_cast<uint8_t>(r), 0xE2);
+    for (const auto& [reg, value] : registers)
+        m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+    if (tab != 0)
+        chooseTab(tab);
+    const QString n = QString::number(tab);
+    QTRY_COMPARE(label("CurrentTempLBL_" + n)->caption(), tempText);
+    QTRY_COMPARE(label("CurrentPWMLBL_" + n)->caption(), dutyText);
+    const TwipsLine* temp = line("CurrentTempLine_" + n);
+    QVERIFY(near(label("CurrentTempLBL_" + n)->left(), temp->x1() - 500));
+    // The other tabs keep their design captions.
+    const QString other = QString::number((tab + 1) % 3);
+    QCOMPARE(label("CurrentTempLBL_" + other)->caption(), "Current Temp (XC)");
+    QCOMPARE(label("CurrentPWMLBL_" + other)->caption(), "CurrentPWMLBL");
+}
+
+void TstAfcForm::commitWrites_data() {
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("write");
+    QTest::newRow("local Tmin") << true << 0 << "TMINSlider_0" << 104.0 << "usb-write 2E 68 68 ok";
+    QTest::newRow("local Tmin, sign and magnitude")
+        << false << 0 << "TMINSlider_0" << 100.0 << "usb-write 2E 68 9B ok";
+    QTest::newRow("THERM top, sign and magnitude clamps")
+        << false << 0 << "TTHERMSlider_0" << 254.0 << "usb-write 2E 6B 7F ok";
+    QTest::newRow("Max PWM of PWM 2") << true << 1 << "MaxPWMSlider_1" << 230.0 << "usb-write 2E 39 E6 ok";
+    QTest::newRow("Min PWM of PWM 3") << true << 2 << "MinPWMSlider_2" << 51.0 << "usb-write 2E 66 33 ok";
+}
+
+void TstAfcForm::commitWrites() {
+    QFETCH(bool, extended);
+    QFETCH(int, tab);
+    QFETCH(QString, slider);
+    QFETCH(double, value);
+    QFETCH(QString, write);
+    QVERIFY(open({}, extended));
+    if (tab != 0)
+        chooseTab(tab);
+    m_window->afcTimer()->stop();
+    QTest::qWait(50);
+    m_bench->board().clearTrace();
+    commit(this->slider(slider), value);
+    QTRY_VERIFY(!only(trace(), "usb-write").isEmpty());
+    QCOMPARE(only(trace(), "usb-write"), QStringList{write});
+}
+
+void TstAfcForm::dynamicTminBoxWritesItsChannel() {
+    QVERIFY(open());
+    m_window->afcTimer()->stop();
+    QTest::qWait(50);
+    m_bench->board().clearTrace();
+    QTest::mouseClick(find<QCheckBox>("EnableDynamicTminCHK_1"), Qt::LeftButton);
+    // Remote 1's dynamic Tmin bit is written at once (read-modify-write).
+    QTRY_COMPARE(only(trace(), "usb-write").size(), 1);
+}
+
+void TstAfcForm::closeStopsTimer() {
+    QVERIFY(open());
+    QTimer* timer = m_window->afcTimer();
+    QVERIFY(timer->isActive());
+    const bool before = Startup().BasicAFCActive;
+    m_window->parentWidget()->close();
+    QTRY_VERIFY(!m_window);
+    QCOMPARE(Startup().BasicAFCActive, before);
+    m_bench->board().clearTrace();
+    QTest::qWait(400);
+    QVERIFY(trace().isEmpty());
+}
+
+QTEST_MAIN(TstAfcForm)
+#include "tst_afcform.moc"
