@@ -1,5 +1,6 @@
 #include "fancontrol/registration.h"
 
+#include "fancontrol/advanced46form.h"
 #include "fancontrol/advancedafcform.h"
 #include "fancontrol/afcform.h"
 #include "fancontrol/afcform46.h"
@@ -11,6 +12,7 @@ void registerWindows(shell::WindowRegistry& registry) {
     registry.registerWindow<BasicAFCFRM>();
     registry.registerWindow<AdvancedAFCForm>();
     registry.registerWindow<AFCForm46>();
+    registry.registerWindow<Advanced46AFCForm>();
     registry.registerWindow<AFCForm>();
 }
 } // namespace fancontrol

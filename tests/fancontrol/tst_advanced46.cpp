@@ -1,0 +1,432 @@
+#include "app/deviceobjects.h"
+#include "fancontrol/advanced46form.h"
+#include "fancontrol/tabcontrol.h"
+#include "fancontrol/twipscanvas.h"
+#include "model/globals.h"
+#include "platform/instruments/gslider.h"
+#include "shell/startupstate.h"
+#include "tests/support/windowbench.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTimer>
+#include <QtTest>
+#include <cmath>
+
+using fancontrol::Advanced46AFCForm;
+using fancontrol::TwipsLabel;
+using fancontrol::TwipsLine;
+using instruments::GSlider;
+
+namespace {
+
+using Registers = QList<QPair<int, int>>;
+
+bool near(double a, double b) {
+    return std::abs(a - b) <= 0.1;
+}
+
+QString names(const QString& prefix, const QList<int>& indices) {
+    QStringList out;
+    for (const int i : indices)
+        out << prefix + QString::number(i);
+    return out.join(' ');
+}
+
+} // namespace
+
+// The second family's advanced fan control window on a simulated XFC5246.
+class TstAdvanced46 : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WindowBench> m_bench;
+    QPointer<Advanced46AFCForm> m_window;
+
+    // Opens the window from its menu item with these registers on the chip, extended coding;
+    // the trace starts empty afterwards.
+    Advanced46AFCForm* open(const Registers& registers = {}, bool extended = true) {
+        m_bench->board().setReg(0x7C, extended ? 0x00 : 0x01);
+        for (const auto& [reg, value] : registers)
+            m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+        m_window = m_bench->openByMenu<Advanced46AFCForm>("mnuAFCAdvanced");
+        m_bench->board().clearTrace();
+        m_bench->messages().clear();
+        return m_window;
+    }
+    template <class T> T* find(const QString& name) {
+        T* w = m_window->findChild<T*>(name);
+        if (!w)
+            qFatal("no %s", qPrintable(name));
+        return w;
+    }
+    TwipsLine* line(const QString& name) { return find<TwipsLine>(name); }
+    GSlider* slider(const QString& name) { return find<GSlider>(name); }
+    QStringList writes() const {
+        QStringList out;
+        for (const QString& l : m_bench->trace())
+            if (l.startsWith("usb-write"))
+                out << l;
+        return out;
+    }
+    bool wrote(int reg) const {
+        const QString r = QString(" %1 ").arg(reg, 2, 16, QLatin1Char('0')).toUpper();
+        for (const QString& l : writes())
+            if (l.contains(r))
+                return true;
+        return false;
+    }
+    // The visible ones among the named lines, e.g. "CurrentTempLine_".
+    QString visibleLines(const QString& prefix, int count) {
+        QList<int> shown;
+        for (int i = 0; i < count; ++i)
+            if (line(prefix + QString::number(i))->isVisible())
+                shown << i;
+        return names(prefix, shown);
+    }
+    QString visibleBoxes(int f) {
+        QStringList shown;
+        for (const char* box : {"RedBox_", "GreenBox_", "BlueBox_"})
+            if (!find<QFrame>(QLatin1String(box) + QString::number(f))->isHidden())
+                shown << QLatin1String(box) + QString::number(f);
+        return shown.join(' ');
+    }
+    void chooseFanTab(int tab) {
+        QTabBar* bar = m_window->controls().FanTab->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    }
+    // The user moves a slider to a value and lets go: one step up to it.
+    void commit(GSlider* s, double value) {
+        s->setValue(value - 1);
+        QTest::keyClick(s, Qt::Key_Right);
+    }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensOnRemote1();
+    void toolbarKeyReadsAfterLoad();
+    void curveLayout_data();
+    void curveLayout();
+    void readings();
+    void behaviorOnSecondOutput_data();
+    void behaviorOnSecondOutput();
+    void maxPwmLines_data();
+    void maxPwmLines();
+    void pwmCommitWritesItsOwnOutput();
+    void fullMinPwmLaysOut();
+    void closeClearsFlag();
+    void temperatureCommits_data();
+    void temperatureCommits();
+    void allowOffOnThirdOutput();
+    void signMagnitudeTopIs254();
+    void closingDuringLoad();
+};
+
+void TstAdvanced46::init() {
+    m_bench = std::make_unique<WindowBench>(ChipModel::XFC5246);
+    m_bench->setModel(ChipModel::XFC5246);
+    FillTrangeTable();
+    InitialiseDeviceObjects();
+    Startup().AdvancedAFCActive = false;
+}
+
+void TstAdvanced46::cleanup() {
+    if (m_window)
+        m_window->close();
+    m_bench.reset();
+}
+
+void TstAdvanced46::opensOnRemote1() {
+    m_bench->board().setReg(0x7C, 0x00);
+    m_bench->board().setReg(0x5C, 0x07);
+    m_bench->board().clearTrace();
+    m_window = m_bench->openByMenu<Advanced46AFCForm>("mnuAFCAdvanced");
+    QVERIFY(m_window);
+    QCOMPARE(m_window->windowTitle(), "Advanced AFC");
+    QCOMPARE(m_window->size(), QSize(707, 368)); // 10605 x 5520 twips
+    auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget());
+    QVERIFY(sub && !(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(Startup().AdvancedAFCActive);
+    QCOMPARE(visibleBoxes(0), "GreenBox_0");
+    QCOMPARE(visibleLines("HeatingLine_", 39),
+             names("HeatingLine_", {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}));
+    QCOMPARE(visibleLines("CurrentTempLine_", 3), "CurrentTempLine_1");
+    QCOMPARE(visibleLines("CurrentPWMLine_", 3), "CurrentPWMLine_0");
+    QCOMPARE(visibleLines("TminLine_", 3), "TminLine_1");
+    QCOMPARE(visibleLines("TTHERMLine_", 3), "TTHERMLine_1");
+    QCOMPARE(find<QLabel>("Label2_1")->text(), "Fab Behavior:");
+    // The load's own writes store what it just read.
+    const QStringList w = writes();
+    QCOMPARE(w.size(), 3);
+    QVERIFY2(w[0].contains(" 7D 00 ") && w[1].contains(" 5C 07 ") && w[2].contains(" 62 00 "),
+             qPrintable(w.join('\n')));
+    QCOMPARE(m_bench->board().reg(0x5C), 0x07);
+}
+
+void TstAdvanced46::toolbarKeyReadsAfterLoad() {
+    m_bench->board().setReg(0x7C, 0x00);
+    m_bench->board().setReg(0x5C, 0x20);
+    m_window = qobject_cast<Advanced46AFCForm*>(m_bench->openByKey("AdvancedAFC", Advanced46AFCForm::Name));
+    QVERIFY(m_window);
+    QVERIFY(Startup().AdvancedAFCActive);
+    int lastWrite = -1;
+    const QStringList t = m_bench->trace();
+    for (int i = 0; i < t.size(); ++i)
+        if (t[i].startsWith("usb-write"))
+            lastWrite = i;
+    for (int i = 0; i < lastWrite; ++i)
+        QVERIFY2(!(t[i].startsWith("usb-read") && t[i].contains(" 26 ")), qPrintable(t[i]));
+    QTRY_VERIFY(m_window->controls().CurrentTempLBL[0]->caption().startsWith("Local Temp: "));
+}
+
+void TstAdvanced46::curveLayout_data() {
+    QTest::addColumn<int>("therm");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<int>("segment");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::newRow("ticked 2") << 110 << true << 2 << true << 3681.8 << 2122.1;
+    QTest::newRow("ticked 3") << 110 << true << 3 << true << 3681.8 << 120.0;
+    QTest::newRow("ticked 4") << 110 << true << 4 << true << 8535.0 << 120.0;
+    QTest::newRow("ticked 9") << 110 << true << 9 << true << 3547.9 << 2674.9;
+    QTest::newRow("ticked 11") << 110 << true << 11 << true << 8535.0 << 105.0;
+    QTest::newRow("ticked 5") << 110 << true << 5 << false << 0.0 << 0.0;
+    QTest::newRow("ticked 12") << 110 << true << 12 << false << 0.0 << 0.0;
+    QTest::newRow("unticked 2") << 125 << false << 2 << true << 3983.0 << 882.0;
+    QTest::newRow("unticked 4") << 125 << false << 4 << true << 8535.0 << 882.0;
+    QTest::newRow("unticked 5") << 125 << false << 5 << false << 0.0 << 0.0;
+    QTest::newRow("unticked 11") << 125 << false << 11 << false << 0.0 << 0.0;
+    QTest::newRow("unticked 12") << 125 << false << 12 << false << 0.0 << 0.0;
+}
+
+void TstAdvanced46::curveLayout() {
+    QFETCH(int, therm);
+    QFETCH(bool, ticked);
+    QFETCH(int, segment);
+    QFETCH(bool, shown);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    open({{0x5C, 0x20}}); // PWM 1 driven by local
+    m_window->FTHERMCHK()->setChecked(ticked);
+    slider("THYSTSlider_0")->setValue(4);
+    slider("TRangeSlider_0")->setValue(10);
+    slider("MinPWMSlider_0")->setValue(64);
+    slider("MaxPWMSlider_0")->setValue(204);
+    slider("TMINSlider_0")->setValue(104);
+    slider("TTHERMSlider_0")->setValue(therm);
+    TwipsLine* l = m_window->HeatingLine(segment);
+    const QString where = QString("at %1, %2").arg(l->x2()).arg(l->y2());
+    QCOMPARE(l->isVisible(), shown);
+    if (shown)
+        QVERIFY2(near(l->x2(), x) && near(l->y2(), y), qPrintable(where));
+    QCOMPARE(m_window->controls().TempRangeHighLBL[0]->caption(), "191C, 100%PWM");
+}
+
+void TstAdvanced46::readings() {
+    open({{0x5C, 0x20}});
+    m_bench->board().setReg(0x26, 89);
+    m_bench->board().setReg(0x30, 100);
+    m_bench->board().setReg(0x25, 64);
+    m_bench->board().setReg(0x31, 255);
+    m_bench->board().setReg(0x27, 0);
+    m_bench->board().setReg(0x32, 3);
+    const auto& k = m_window->controls();
+    QTRY_COMPARE(k.CurrentPWMLBL[2]->caption(), "PWM 3 Duty Cycle:  1");
+    QCOMPARE(k.CurrentTempLBL[0]->caption(), "Local Temp:  25C");
+    QCOMPARE(k.CurrentPWMLBL[0]->caption(), "PWM 1 Duty Cycle:  39");
+    QCOMPARE(k.CurrentTempLBL[1]->caption(), "Ext 1 Temp:  0C");
+    QCOMPARE(k.CurrentPWMLBL[1]->caption(), "PWM 2 Duty Cycle:  100");
+    QCOMPARE(k.CurrentTempLBL[2]->caption(), "Ext 2 Temp: -64C");
+    QVERIFY(near(line("CurrentTempLine_0")->x1(), 2978.9));
+    QVERIFY(near(line("CurrentTempLine_0")->x2(), 2978.9));
+    QVERIFY(near(line("CurrentTempLine_2")->x1(), 0));
+    QVERIFY(near(line("CurrentPWMLine_0")->y1(), 2435.9));
+    // Hidden lines move all the same.
+    QVERIFY(!line("CurrentTempLine_2")->isVisible());
+    QVERIFY(writes().isEmpty());
+}
+
+void TstAdvanced46::behaviorOnSecondOutput_data() {
+    QTest::addColumn<int>("behavior");
+    QTest::addColumn<QString>("boxes");
+    QTest::addColumn<QList<int>>("blocks");
+    QTest::addColumn<QString>("tempLines");
+    QTest::newRow("local and remote 2")
+        << 5 << "RedBox_1 BlueBox_1" << QList<int>{0, 2} << "CurrentTempLine_0 CurrentTempLine_2";
+    QTest::newRow("full speed") << 3 << "" << QList<int>{} << "";
+}
+
+void TstAdvanced46::behaviorOnSecondOutput() {
+    QFETCH(int, behavior);
+    QFETCH(QString, boxes);
+    QFETCH(QList<int>, blocks);
+    QFETCH(QString, tempLines);
+    open({{0x5C, 0x20}, {0x5D, 0x1B}});
+    chooseFanTab(1);
+    m_bench->board().clearTrace();
+    m_window->controls().FanBehaviorCOMBO[1]->setCurrentIndex(behavior);
+    QCOMPARE(m_bench->board().reg(0x5D), (behavior << 5) | 0x1B);
+    QVERIFY(!wrote(0x5C) && !wrote(0x5E));
+    QCOMPARE(visibleBoxes(1), boxes);
+    QList<int> segments;
+    QList<int> channels;
+    for (const int c : blocks) {
+        channels << c;
+        for (int k = 0; k < 13; ++k)
+            segments << 13 * c + k;
+    }
+    QCOMPARE(visibleLines("HeatingLine_", 39), names("HeatingLine_", segments));
+    QCOMPARE(visibleLines("TminLine_", 3), names("TminLine_", channels));
+    QCOMPARE(visibleLines("TTHERMLine_", 3), names("TTHERMLine_", channels));
+    QCOMPARE(visibleLines("CurrentTempLine_", 3), tempLines);
+    QCOMPARE(visibleLines("CurrentPWMLine_", 3), "CurrentPWMLine_1");
+}
+
+void TstAdvanced46::maxPwmLines_data() {
+    QTest::addColumn<int>("behavior");
+    QTest::addColumn<QList<int>>("moved");
+    QTest::newRow("all three channels") << 6 << QList<int>{0, 1, 2};
+    QTest::newRow("full speed") << 3 << QList<int>{};
+}
+
+void TstAdvanced46::maxPwmLines() {
+    QFETCH(int, behavior);
+    QFETCH(QList<int>, moved);
+    open({{0x5C, behavior << 5}, {0x38, 100}});
+    std::array<float, 3> before{};
+    for (int i = 0; i < 3; ++i)
+        before[static_cast<std::size_t>(i)] = line(QString("MaxPWMLine_%1").arg(i))->y1();
+    slider("MaxPWMSlider_0")->setValue(204);
+    QCOMPARE(slider("MaxPWMSlider_0")->caption(), "Max PWM:80% 0xCC");
+    for (int i = 0; i < 3; ++i) {
+        TwipsLine* l = line(QString("MaxPWMLine_%1").arg(i));
+        const double expected = moved.contains(i) ? 882.0 : before[static_cast<std::size_t>(i)];
+        QVERIFY2(near(l->y1(), expected) && near(l->y2(), expected), qPrintable(QString::number(l->y1())));
+    }
+}
+
+void TstAdvanced46::pwmCommitWritesItsOwnOutput() {
+    open({{0x5C, 0x20}});
+    QCOMPARE(m_window->controls().FanTab->Tab(), 0);
+    commit(slider("MinPWMSlider_2"), 90);
+    QCOMPARE(m_bench->board().reg(0x66), 90);
+    QVERIFY(!wrote(0x64) && !wrote(0x65));
+}
+
+void TstAdvanced46::fullMinPwmLaysOut() {
+    open({{0x5C, 0x20}});
+    slider("MinPWMSlider_0")->setValue(255);
+    QVERIFY(m_bench->messages().boxes().isEmpty());
+    QVERIFY(near(line("MinPWMLine_0")->y1(), 120.0));
+    // The ramp ends at Tmin at once.
+    const float tminX = line("TminLine_0")->x1();
+    QVERIFY(near(m_window->HeatingLine(1)->x2(), tminX));
+    QVERIFY(near(m_window->HeatingLine(2)->x1(), tminX));
+    QCOMPARE(m_window->controls().TempRangeLow1LBL[0]->caption(), "-64C, 0%PWM");
+}
+
+void TstAdvanced46::closeClearsFlag() {
+    open({{0x5C, 0x20}});
+    QVERIFY(Startup().AdvancedAFCActive);
+    QTimer* timer = m_window->MainTimer();
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 200);
+    m_window->close();
+    QVERIFY(!Startup().AdvancedAFCActive);
+    m_bench->board().clearTrace();
+    QTest::qWait(450);
+    QVERIFY(m_bench->trace().isEmpty());
+}
+
+void TstAdvanced46::temperatureCommits_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("setting"); // what the chip then holds, read through its channel
+    QTest::newRow("Tmin of remote 1") << "TMINSlider_1" << 104 << "Tmin (40C)"
+                                      << "1 Tmin 40";
+    QTest::newRow("THERM of remote 2") << "TTHERMSlider_2" << 164 << "Ttherm (100C)"
+                                       << "2 THERM 100";
+    QTest::newRow("Thyst of local") << "THYSTSlider_0" << 4 << "Thyst: 4C"
+                                    << "0 Thyst 4";
+    QTest::newRow("Trange of remote 1") << "TRangeSlider_1" << 5 << "Trange: 6.67C"
+                                        << "1 Trange 5";
+}
+
+void TstAdvanced46::temperatureCommits() {
+    QFETCH(QString, name);
+    QFETCH(int, value);
+    QFETCH(QString, caption);
+    QFETCH(QString, setting);
+    open({{0x5C, 0x20}});
+    // The element's own channel, though "Local" is in view.
+    commit(slider(name), value);
+    QCOMPARE(slider(name)->caption(), caption);
+    const QStringList parts = setting.split(' ');
+    Temperature& channel = parts[0] == "0" ? IntTemp() : (parts[0] == "1" ? ExtTemp1() : ExtTemp2());
+    double held = 0;
+    if (parts[1] == "Tmin")
+        held = channel.Tmin();
+    else if (parts[1] == "THERM")
+        held = static_cast<double>(channel.THERM());
+    else if (parts[1] == "Thyst")
+        held = channel.Thyst();
+    else
+        held = channel.Trange_();
+    QCOMPARE(held, parts[2].toDouble());
+}
+
+void TstAdvanced46::allowOffOnThirdOutput() {
+    open({{0x5C, 0x20}, {0x5E, 0x20}});
+    chooseFanTab(2);
+    QCheckBox* box = m_window->AllowPWMOffCHK(2);
+    QVERIFY(box->isChecked()); // the chip's clear bit allows switching off
+    QCOMPARE(visibleLines("CurrentPWMLine_", 3), "CurrentPWMLine_2");
+    box->setChecked(false);
+    QVERIFY(!Fan3().Acoustics().EnableTmin_HystBelow());
+    QVERIFY(Fan1().Acoustics().EnableTmin_HystBelow());
+}
+
+void TstAdvanced46::signMagnitudeTopIs254() {
+    open({{0x5C, 0x20}}, false);
+    for (const char* name : {"TMINSlider_", "TTHERMSlider_"})
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(slider(QLatin1String(name) + QString::number(c))->maximum(), 254.0);
+    QCOMPARE(m_window->controls().TempRangeHighLBL[0]->caption(), "127C, 100%PWM");
+}
+
+void TstAdvanced46::closingDuringLoad() {
+    m_bench->board().setReg(0x7C, 0x00);
+    m_bench->useSMBus();
+    // The user closes the window while its load waits on the bus.
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        for (QWidget* w : QApplication::allWidgets()) {
+            auto* form = qobject_cast<Advanced46AFCForm*>(w);
+            if (!form || !form->busy() || !form->parentWidget())
+                continue;
+            watch.stop();
+            form->parentWidget()->close();
+            return;
+        }
+    });
+    watch.start();
+    m_bench->openByMenu("mnuAFCAdvanced", Advanced46AFCForm::Name);
+    QTRY_VERIFY(!m_bench->loaded<Advanced46AFCForm>());
+    QVERIFY(!Startup().AdvancedAFCActive);
+    m_bench->board().clearTrace();
+    QTest::qWait(500);
+    QVERIFY(m_bench->trace().isEmpty());
+    QVERIFY(m_bench->messages().boxes().isEmpty());
+}
+
+QTEST_MAIN(TstAdvanced46)
+#include "tst_advanced46.moc"
