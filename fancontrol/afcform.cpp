@@ -89,6 +89,9 @@ void AFCForm::load() {
     SetControlBackColors();
     m_graph.SetGraphGeometry();
     IntTemp().ReadUpdateTempRange();
+    // Closed during a transfer: nothing more reaches the chip.
+    if (closing())
+        return;
     // The top position stands for a temperature that only the offset coding holds.
     const double top = ExtendedTempRange() ? 255 : 254;
     for (const TempSlider s : {TempSlider::Tmin, TempSlider::Therm, TempSlider::OpPoint,
@@ -98,8 +101,14 @@ void AFCForm::load() {
 
     // Each write keeps the output's other configuration bits.
     Fan1().PWM().SetFanBehavior(static_cast<uint8_t>(ForcedBehavior[0]));
+    if (closing())
+        return;
     Fan2().PWM().SetFanBehavior(static_cast<uint8_t>(ForcedBehavior[1]));
+    if (closing())
+        return;
     Fan3().PWM().SetFanBehavior(static_cast<uint8_t>(ForcedBehavior[2]));
+    if (closing())
+        return;
     for (std::size_t t = 0; t < 3; ++t)
         m_controls.FanBehaviorCOMBO[t]->setCurrentIndex(ForcedBehavior[t]);
 

@@ -5,6 +5,7 @@
 #include "fancontrol/afcform.h"
 #include "fancontrol/afcform46.h"
 #include "fancontrol/basicafcfrm.h"
+#include "fancontrol/dynamictminfrm.h"
 #include "shell/windowregistry.h"
 
 namespace fancontrol {
@@ -14,5 +15,6 @@ void registerWindows(shell::WindowRegistry& registry) {
     registry.registerWindow<AFCForm46>();
     registry.registerWindow<Advanced46AFCForm>();
     registry.registerWindow<AFCForm>();
+    registry.registerWindow<DynamicTminFRM>();
 }
 } // namespace fancontrol

@@ -11,6 +11,7 @@ struct StartupState {
     bool VisualDisplayActive = false;
     bool BasicAFCActive = false;
     bool AdvancedAFCActive = false;
+    bool DynamicTminRequested = false; // the Dynamic Tmin window reads the chip only while set
 };
 
 StartupState& Startup();

@@ -95,6 +95,9 @@ private slots:
     void commitWrites();
     void dynamicTminBoxWritesItsChannel();
     void closeStopsTimer();
+    void zeroDutyReading();
+    void closingDuringSlowLoad_data();
+    void closingDuringSlowLoad();
 };
 
 void TstAfcForm::init() {
@@ -291,6 +294,81 @@ void TstAfcForm::closeStopsTimer() {
     m_bench->board().clearTrace();
     QTest::qWait(400);
     QVERIFY(trace().isEmpty());
+}
+
+void TstAfcForm::zeroDutyReading() {
+    QVERIFY(open());
+    // Manual mode keeps the duty register as set: a fan standing still.
+    for (int r = 0x5C; r <= 0x5E; ++r)
+        m_bench->board().setReg(static_cast<uint8_t>(r), 0xE2);
+    m_bench->board().setReg(0x30, 0x00);
+    QTRY_COMPARE(label("CurrentPWMLBL_0")->caption(), "PWM 1 Duty Cycle: 0%");
+    // The line lies on the graph's bottom edge, the label's top with it.
+    QVERIFY(near(line("CurrentPWMLine_0")->y1(), 600 + 3255));
+    QVERIFY(near(line("CurrentPWMLine_0")->y2(), 600 + 3255));
+    QVERIFY(near(label("CurrentPWMLBL_0")->top(), 600 + 3255));
+    // The readings go on.
+    m_bench->board().setReg(0x30, 0x80);
+    QTRY_COMPARE(label("CurrentPWMLBL_0")->caption(), "PWM 1 Duty Cycle: 50%");
+    QVERIFY(m_window->afcTimer()->isActive());
+    QVERIFY(m_bench->messages().boxes().isEmpty());
+}
+
+void TstAfcForm::closingDuringSlowLoad_data() {
+    QTest::addColumn<int>("transfersBefore");
+    QTest::newRow("reading the coding") << 0;
+    // PWM 1's behaviour is one read-modify-write: closed during its write.
+    QTest::newRow("forcing the fan behaviours") << 2;
+    QTest::newRow("reading the first tab") << 8;
+}
+
+void TstAfcForm::closingDuringSlowLoad() {
+    QFETCH(int, transfersBefore);
+    m_bench->board().setReg(0x7C, 0x00);
+    m_bench->useSMBus();
+    QTimer* polling = m_bench->main().commsManager();
+    polling->start();
+    m_bench->board().clearTrace();
+    // The window is closed while a transfer of its load waits on the bus.
+    QPointer<AFCForm> closed;
+    bool hiddenAtOnce = false;
+    qsizetype doneAtClose = -1;
+    QObject context;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, &context, [&] {
+        if (trace().size() < transfersBefore)
+            return;
+        for (QWidget* w : QApplication::allWidgets()) {
+            auto* form = qobject_cast<AFCForm*>(w);
+            if (!form || !form->busy())
+                continue;
+            watch.stop();
+            closed = form;
+            doneAtClose = trace().size();
+            form->close();
+            hiddenAtOnce = form->isHidden() && form->closing();
+            return;
+        }
+    });
+    watch.start();
+    m_bench->main().router().windows().open(AFCForm::Name);
+    watch.stop();
+    QVERIFY(closed);
+    QVERIFY(hiddenAtOnce);
+    // The transfer under way was the last one.
+    QVERIFY(doneAtClose >= transfersBefore);
+    const QStringList seen = trace();
+    QCOMPARE(seen.size(), doneAtClose + 1);
+    QTRY_VERIFY(!closed);
+    QVERIFY(!m_bench->loaded(AFCForm::Name));
+    QVERIFY(m_bench->messages().boxes().isEmpty());
+    QVERIFY(polling->isActive());
+    QTest::qWait(450);
+    QCOMPARE(trace(), seen);
+    // Opened again, it is a new window that loads.
+    QVERIFY(open());
+    QVERIFY(m_window->afcTimer()->isActive());
 }
 
 QTEST_MAIN(TstAfcForm)

@@ -1,0 +1,351 @@
+#include "fancontrol/dynamictminfrm.h"
+
+#include "fancontrol/afcchannels.h"
+#include "fancontrol/afctexts.h"
+#include "fancontrol/busqueue.h"
+#include "fancontrol/progresssteps.h"
+#include "fancontrol/tabcontrol.h"
+#include "model/chipio.h"
+#include "model/globals.h"
+#include "platform/instruments/gslider.h"
+#include "platform/winui/twips.h"
+#include "platform/winui/xfcerror.h"
+#include "shell/startupstate.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLayout>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+
+namespace fancontrol {
+
+namespace {
+
+constexpr std::array<TempSlider, 7> TemperatureSliderOrder = {
+    TempSlider::MaxTempLimit, TempSlider::MinTempLimit, TempSlider::OpPoint, TempSlider::Tmin,
+    TempSlider::Therm,        TempSlider::Trange,       TempSlider::Thyst};
+
+QString key(const char* name, int index) {
+    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
+}
+
+// Only a tick counts: a cleared or greyed box stands for False.
+bool ticked(const QCheckBox* box) {
+    return box->checkState() == Qt::Checked;
+}
+
+Acoustics& acousticsOfFan(int fan) {
+    switch (fan) {
+    case 0:
+        return Fan1().Acoustics();
+    case 1:
+        return Fan2().Acoustics();
+    default:
+        return Fan3().Acoustics();
+    }
+}
+
+bool validIndex(int index) {
+    return index >= 0 && index <= 2;
+}
+
+} // namespace
+
+DynamicTminFRM::DynamicTminFRM() : ChipWindow(Name), m_sliders(m_controls, *this) {
+    buildDesign();
+    m_queue = new BusQueue(*this);
+    connectControls();
+    m_mainTimer->start();
+    BusScope scope(*this);
+    runGuarded([this] { load(); });
+}
+
+DynamicTminFRM::~DynamicTminFRM() = default;
+
+void DynamicTminFRM::connectControls() {
+    for (const TempSlider kind : TemperatureSliderOrder) {
+        for (int c = 0; c < 3; ++c) {
+            instruments::GSlider* slider = temperatureSlider(m_controls, kind, c);
+            onEvent(slider, &instruments::GSlider::display, [this, kind, c] { m_sliders.display(kind, c); });
+            onEvent(slider, &instruments::GSlider::commit, [this, kind, c, name = slider->objectName()] {
+                if (!Refreshing())
+                    m_queue->run(name, [this, kind, c] { m_sliders.commit(kind, c); });
+            });
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        for (const PwmSlider kind : {PwmSlider::Max, PwmSlider::Min}) {
+            instruments::GSlider* slider =
+                kind == PwmSlider::Max ? m_controls.MaxPWMSlider[u] : m_controls.MinPWMSlider[u];
+            onEvent(slider, &instruments::GSlider::display, [this, kind, i] { m_sliders.display(kind, i); });
+            onEvent(slider, &instruments::GSlider::commit, [this, kind, i, name = slider->objectName()] {
+                if (!Refreshing())
+                    m_queue->run(name, [this, kind, i] { m_sliders.commit(kind, i); });
+            });
+        }
+        // A box or list changed by the load counts as the user's choice: it writes the value back.
+        onEvent(m_controls.EnableDynamicTminCHK[u], &QCheckBox::stateChanged, [this, i] {
+            m_queue->run(key("EnableDynamicTminCHK", i), [this, i] { EnableDynamicTminCHK_Click(i); });
+        });
+        onEvent(m_own.CopyOpPtCHK[u], &QCheckBox::stateChanged,
+                [this, i] { m_queue->run(key("CopyOpPtCHK", i), [this, i] { CopyOpPtCHK_Click(i); }); });
+        onEvent(m_own.AllowPWMOffCHK[u], &QCheckBox::stateChanged, [this, i] {
+            m_queue->run(key("AllowPWMOffCHK", i), [this, i] { AllowPWMOffCHK_Click(i); });
+        });
+        onEvent(m_controls.FanBehaviorCOMBO[u], &QComboBox::currentIndexChanged, [this, i] {
+            m_queue->run(key("FanBehaviorCOMBO", i), [this, i] { FanBehaviorCOMBO_Click(i); });
+        });
+    }
+    // Choosing a fan tab reads and shows nothing; choosing a channel tab reads everything again.
+    onEvent(m_own.TempTab, &TabControl::Click,
+            [this] { m_queue->run(QStringLiteral("Load"), [this] { LoadSlidersFromDevice(); }); });
+    // MainTimer's ticks do nothing.
+}
+
+void DynamicTminFRM::load() {
+    SetControlBackColors();
+    if (!Startup().DynamicTminRequested)
+        return;
+    IntTemp().ReadUpdateTempRange();
+    if (closing())
+        return;
+    LoadSlidersFromDevice();
+    Startup().DynamicTminRequested = true;
+}
+
+void DynamicTminFRM::ReloadSettings() {
+    // Like a channel tab's choice: waits for an operation on the bus instead of being dropped.
+    m_queue->run(QStringLiteral("Load"), [this] { LoadSlidersFromDevice(); });
+}
+
+void DynamicTminFRM::SetControlBackColors() {
+    const QColor back = palette().color(QPalette::Window);
+    for (instruments::GSlider* s : findChildren<instruments::GSlider*>())
+        s->setBackColor(back);
+}
+
+void DynamicTminFRM::setTemperatureTop() {
+    // The top position stands for a temperature that only the offset coding holds.
+    const double top = ExtendedTempRange() ? 255 : 254;
+    for (const TempSlider s : {TempSlider::MaxTempLimit, TempSlider::MinTempLimit, TempSlider::OpPoint,
+                               TempSlider::Tmin, TempSlider::Therm})
+        for (int c = 0; c < 3; ++c)
+            temperatureSlider(m_controls, s, c)->setMaximum(top);
+}
+
+void DynamicTminFRM::LoadSlidersFromDevice() {
+    AfcControls& k = m_controls;
+    setTemperatureTop();
+    ProgressSteps progress(13);
+
+    for (int c = 0; c < 3; ++c) {
+        const auto u = static_cast<std::size_t>(c);
+        Temperature& C = temperatureChannel(c);
+        const auto temperature = [](double t) { return t + temperatureOffset(); };
+        // Each step reads, then (unless the window closed meanwhile) stores into its control.
+        const std::array<std::function<void()>, 9> steps = {{
+            [&] {
+                const bool on = C.DynamicTminEnabled();
+                if (!closing())
+                    k.EnableDynamicTminCHK[u]->setChecked(on);
+            },
+            [&] {
+                const double v = temperature(C.HighLimitTemp());
+                if (!closing())
+                    k.MaxTempLimitSlider[u]->setValue(v);
+            },
+            [&] {
+                const double v = temperature(C.LowLimitTemp());
+                if (!closing())
+                    k.MinTempLimitSlider[u]->setValue(v);
+            },
+            [&] {
+                const double v = temperature(C.OperatingPoint());
+                if (!closing())
+                    k.OpPointSlider[u]->setValue(v);
+            },
+            [&] {
+                const double v = temperature(C.Tmin());
+                if (!closing())
+                    k.TMINSlider[u]->setValue(v);
+            },
+            [&] {
+                const float v = C.THERM() + static_cast<float>(temperatureOffset());
+                if (!closing())
+                    k.TTHERMSlider[u]->setValue(v);
+            },
+            [&] {
+                const int v = C.Trange_();
+                if (!closing())
+                    k.TRangeSlider[u]->setValue(v);
+            },
+            [&] {
+                const int v = C.Thyst();
+                if (!closing())
+                    k.THYSTSlider[u]->setValue(v);
+            },
+            [&] {
+                const bool on = C.CopyTempToOpPt();
+                if (!closing())
+                    m_own.CopyOpPtCHK[u]->setChecked(on);
+            },
+        }};
+        int step = 0;
+        for (const auto& run : steps) {
+            run();
+            if (closing())
+                return;
+            progress.setValue(++step);
+        }
+    }
+
+    const int f = k.FanTab->Tab();
+    if (validIndex(f)) {
+        const auto u = static_cast<std::size_t>(f);
+        ::PWM& P = pwmOutput(f);
+        const std::array<std::function<void()>, 4> steps = {{
+            [&] {
+                const uint8_t v = P.MaxPWMDutyCycle();
+                if (!closing())
+                    k.MaxPWMSlider[u]->setValue(v);
+            },
+            [&] {
+                const uint8_t v = P.MinPWMDutyCycle();
+                if (!closing())
+                    k.MinPWMSlider[u]->setValue(v);
+            },
+            [&] {
+                const int v = P.FanBehavior();
+                if (!closing())
+                    k.FanBehaviorCOMBO[u]->setCurrentIndex(v);
+            },
+            [&] {
+                const bool on = acousticsOfFan(f).EnableTmin_HystBelow();
+                if (!closing())
+                    m_own.AllowPWMOffCHK[u]->setChecked(on);
+            },
+        }};
+        int step = 9;
+        for (const auto& run : steps) {
+            run();
+            if (closing())
+                return;
+            progress.setValue(++step);
+        }
+    }
+    SlideValues();
+}
+
+void DynamicTminFRM::SlideValues() {
+    RefreshingScope refreshing(*this);
+    for (int c = 0; c < 3; ++c)
+        for (const TempSlider s : TemperatureSliderOrder)
+            m_sliders.display(s, c);
+    const int f = m_controls.FanTab->Tab();
+    if (validIndex(f)) {
+        m_sliders.display(PwmSlider::Max, f);
+        m_sliders.display(PwmSlider::Min, f);
+    }
+}
+
+void DynamicTminFRM::SetDefaultSliderValues() {
+    AfcControls& k = m_controls;
+    for (std::size_t i = 0; i < 3; ++i) {
+        k.MaxPWMSlider[i]->setValue(200);
+        k.MaxTempLimitSlider[i]->setValue(0);
+        k.MinTempLimitSlider[i]->setValue(0);
+        k.OpPointSlider[i]->setValue(0);
+        k.TMINSlider[i]->setValue(100);
+        k.TTHERMSlider[i]->setValue(250);
+        k.TRangeSlider[i]->setValue(15);
+        k.THYSTSlider[i]->setValue(10);
+        k.MinPWMSlider[i]->setValue(50);
+    }
+}
+
+double DynamicTminFRM::GetTrangeSlope(uint8_t Index) const {
+    if (!validIndex(Index))
+        throw XfcError(xfcerr::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    return ramp::slopeOfCode(chipio::roundHalfEven(m_controls.TRangeSlider[Index]->value()));
+}
+
+int DynamicTminFRM::TempAtPWM(int Tmin, int MinPWM, int PWM, uint8_t Channel) const {
+    return ramp::tempAtPwm(Tmin, MinPWM, PWM, GetTrangeSlope(Channel));
+}
+
+int DynamicTminFRM::PWMAtTemp(int Tmin, int T, int MinPWM, uint8_t Channel) const {
+    return ramp::pwmAtTemp(Tmin, T, MinPWM, GetTrangeSlope(Channel));
+}
+
+uint8_t DynamicTminFRM::TempChannelForFan() const {
+    const int tab = std::clamp(m_controls.FanTab->Tab(), 0, 2);
+    switch (m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(tab)]->currentIndex()) {
+    case 0:
+        return 1;
+    case 2:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void DynamicTminFRM::EnableDynamicTminCHK_Click(int Index) {
+    if (validIndex(Index))
+        temperatureChannel(Index).SetDynamicTminEnabled(
+            ticked(m_controls.EnableDynamicTminCHK[static_cast<std::size_t>(Index)]));
+}
+
+void DynamicTminFRM::CopyOpPtCHK_Click(int Index) {
+    if (validIndex(Index))
+        temperatureChannel(Index).SetCopyTempToOpPt(
+            ticked(m_own.CopyOpPtCHK[static_cast<std::size_t>(Index)]));
+}
+
+void DynamicTminFRM::AllowPWMOffCHK_Click(int Index) {
+    if (validIndex(Index))
+        acousticsOfFan(Index).SetEnableTmin_HystBelow(
+            ticked(m_own.AllowPWMOffCHK[static_cast<std::size_t>(Index)]));
+}
+
+void DynamicTminFRM::FanBehaviorCOMBO_Click(int Index) {
+    if (!validIndex(Index))
+        return;
+    // Only a fan behaviour fits the field; no choice writes nothing.
+    const int behavior = m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(Index)]->currentIndex();
+    if (behavior >= 0 && behavior <= 7)
+        pwmOutput(Index).SetFanBehavior(behavior);
+}
+
+bool DynamicTminFRM::event(QEvent* event) {
+    // A fixed border and no maximise button on the main window's frame; set before it shows.
+    if (event->type() == QEvent::ParentChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible()) {
+            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+            if (sub->layout())
+                sub->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        }
+    }
+    return ChipWindow::event(event);
+}
+
+void DynamicTminFRM::showEvent(QShowEvent* event) {
+    ChipWindow::showEvent(event);
+    QWidget* f = frame();
+    if (!m_placed && f != this) {
+        m_placed = true;
+        f->move(winui::twipsToPixels(LeftTwips), winui::twipsToPixels(TopTwips));
+    }
+}
+
+void DynamicTminFRM::closeIdle(QCloseEvent* event) {
+    // Only its own timer: the activity flag belongs to the advanced windows.
+    m_mainTimer->stop();
+    event->accept();
+}
+
+} // namespace fancontrol
