@@ -1,6 +1,7 @@
 #include "app/frmmain.h"
 
 #include "app/routing.h"
+#include "app/toolbaricons.h"
 #include "bus/chipstate.h"
 #include "bus/transfers.h"
 #include "bus/usbcomms.h"
@@ -27,11 +28,15 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 using winui::twipsToPixels;
 
@@ -79,21 +84,57 @@ constexpr Placement Height{"MainHeight", 6500};
 constexpr int MinWidthTwips = 6200;
 constexpr int MinHeightTwips = 3000;
 
-// A stored value in twips; a missing or malformed entry gives the default.
-int storedTwips(const Placement& p) {
-    const QString text =
-        winui::getSetting(QLatin1String(FrmMain::SettingsApp), QLatin1String(FrmMain::SettingsSection),
-                          QLatin1String(p.key), QString::number(p.defaultTwips));
+// A stored value in twips; none for a missing or malformed entry.
+std::optional<int> storedValue(const Placement& p) {
+    const QString text = winui::getSetting(QLatin1String(FrmMain::SettingsApp),
+                                           QLatin1String(FrmMain::SettingsSection), QLatin1String(p.key), {});
     bool ok = false;
     const float value = text.trimmed().toFloat(&ok);
     if (!ok || !std::isfinite(value) || std::fabs(value) > 1e7f)
-        return p.defaultTwips;
+        return std::nullopt;
     return static_cast<int>(std::lround(value));
+}
+
+int storedTwips(const Placement& p) {
+    return storedValue(p).value_or(p.defaultTwips);
 }
 
 void storeTwips(const Placement& p, int twips) {
     winui::saveSetting(QLatin1String(FrmMain::SettingsApp), QLatin1String(FrmMain::SettingsSection),
                        QLatin1String(p.key), QString::number(static_cast<float>(twips)));
+}
+
+// A status bar panel of a set width. A flexible panel takes the bar's spare width and, as the bar
+// narrows, gives way down to nothing before a fixed one gives up anything, so that no two panels
+// ever overlap.
+class StatusPanel : public QLabel {
+public:
+    StatusPanel(int width, bool flexible, QWidget* parent)
+        : QLabel(parent), m_width(width), m_flexible(flexible) {}
+
+    QSize sizeHint() const override {
+        const QSize text = QLabel::sizeHint();
+        return {m_flexible ? m_width : qMax(m_width, text.width()), text.height()};
+    }
+    QSize minimumSizeHint() const override {
+        return {m_flexible ? 0 : sizeHint().width(), QLabel::minimumSizeHint().height()};
+    }
+
+private:
+    int m_width;
+    bool m_flexible;
+};
+
+// The frame a child window gets around its client area, measured on a frame that is never shown.
+QSize childFrameExtra() {
+    QWidget host;
+    auto* frame = new QMdiSubWindow(&host);
+    auto* client = new QWidget;
+    frame->setWidget(client);
+    frame->resize(400, 300);
+    frame->layout()->invalidate();
+    frame->layout()->activate();
+    return frame->size() - client->size();
 }
 
 } // namespace
@@ -126,6 +167,9 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
     m_mdi->setBackground(palette().brush(QPalette::Dark));
+    // A child window that reaches past the work area can be scrolled to.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(m_mdi);
     setCentralWidget(central);
 
@@ -220,9 +264,7 @@ void FrmMain::buildToolBar() {
             m_toolbarEntries << m_toolBar->addSeparator();
             continue;
         }
-        QAction* a =
-            m_toolBar->addAction(QIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(e.image))),
-                                 QString::fromLatin1(e.key));
+        QAction* a = m_toolBar->addAction(toolbarIcon(e.image), QString::fromLatin1(e.key));
         a->setObjectName(QLatin1String(e.key));
         a->setToolTip(QString::fromLatin1(e.toolTip));
         const QString key = QLatin1String(e.key);
@@ -252,12 +294,13 @@ void FrmMain::buildStatusBar() {
     bar->setSizeGripEnabled(true);
     const int widths[] = {2500, 3200, 1440, 1440};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(bar);
+        // Panels 1 and 2 are the flexible ones; the time and the date keep their width.
+        auto* label = new StatusPanel(twipsToPixels(widths[i]), i < 2, bar);
         label->setObjectName(QStringLiteral("sbStatusBarPanel%1").arg(i + 1));
-        label->setMinimumWidth(twipsToPixels(widths[i]));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        bar->addPermanentWidget(label, i < 2 ? 1 : 0);
+        // The flexible panels share the spare width in proportion to their design widths.
+        bar->addPermanentWidget(label, i < 2 ? widths[i] / 100 : 0);
         m_panels << label;
     }
     m_clock = new QTimer(this);
@@ -292,6 +335,9 @@ void FrmMain::setPanelText(int panel, const QString& text) {
 }
 
 void FrmMain::loadPlacement() {
+    // A size that was never stored is fitted to the toolbar, panels and windows on first show.
+    m_fitWidth = !storedValue(Width).has_value();
+    m_fitHeight = !storedValue(Height).has_value();
     QRect frame(twipsToPixels(storedTwips(Left)), twipsToPixels(storedTwips(Top)),
                 twipsToPixels(storedTwips(Width)), twipsToPixels(storedTwips(Height)));
     frame.setWidth(qMax(frame.width(), minimumWidth()));
@@ -307,6 +353,90 @@ void FrmMain::loadPlacement() {
     }
     move(frame.topLeft());
     resize(frame.size());
+    m_loadedSize = size();
+}
+
+QSize FrmMain::largestChildRoom() const {
+    // Whatever the model: the window is first shown before the chip is identified.
+    QStringList names;
+    for (const Route& route : Router::routes()) {
+        // Only the menu items the user can reach.
+        const QAction* item = route.menu ? findChild<QAction*>(QLatin1String(route.menu)) : nullptr;
+        if (!item || !item->isVisible())
+            continue;
+        for (ModelGroup group : AllModelGroups)
+            if (const char* name = route.window(group); name && !names.contains(QLatin1String(name)))
+                names << QLatin1String(name);
+    }
+    const shell::WindowRegistry& registry = m_router->windows().registry();
+    const QSize extra = childFrameExtra();
+    QSize room;
+    for (const QString& name : names) {
+        const std::optional<shell::WindowDesign> design = registry.design(name);
+        if (!design)
+            continue;
+        const QPoint corner = design->placesItself
+                                  ? QPoint(twipsToPixels(design->leftTwips), twipsToPixels(design->topTwips))
+                                  : QPoint();
+        const QSize frame =
+            QSize(twipsToPixels(design->widthTwips), twipsToPixels(design->heightTwips)) + extra;
+        room = room.expandedTo(QSize(corner.x() + frame.width(), corner.y() + frame.height()));
+    }
+    return room;
+}
+
+void FrmMain::fitToWindows() {
+    const bool fitWidth = m_fitWidth;
+    const bool fitHeight = m_fitHeight;
+    m_fitWidth = m_fitHeight = false;
+    ensurePolished();
+    const QSize room = largestChildRoom();
+    const int border = 2 * m_mdi->frameWidth();
+    if (fitWidth)
+        resize(std::max({m_toolBar->sizeHint().width(), statusBar()->sizeHint().width(),
+                         menuBar()->sizeHint().width(), room.width() + border}),
+               height());
+    // Laid out at that width, the window tells what its menus, toolbar and status bar take.
+    layout()->invalidate();
+    layout()->activate();
+    const QSize chrome = size() - centralWidget()->size();
+    QSize wanted(qMax(width(), chrome.width() + room.width() + border),
+                 chrome.height() + room.height() + border);
+    // A fitted side is never below the specified default or the minimum, and stays within the
+    // screen the window opens on, frame included; a stored side stays as it is.
+    const QScreen* s = screen();
+    const QRect available = s ? s->availableGeometry() : QRect(pos(), wanted);
+    const QSize frameExtra = frameGeometry().size() - size();
+    const auto target = [&] {
+        const QSize fitted = wanted.expandedTo(m_loadedSize)
+                                 .boundedTo(available.size() - frameExtra)
+                                 .expandedTo(minimumSize());
+        return QSize(fitWidth ? fitted.width() : width(), fitHeight ? fitted.height() : height());
+    };
+    // Cut short one way, the work area scrolls that way: its scroll bar takes room the other way.
+    const QSize first = target();
+    if (first.height() < wanted.height())
+        wanted.rwidth() += m_mdi->verticalScrollBar()->sizeHint().width();
+    if (first.width() < wanted.width())
+        wanted.rheight() += m_mdi->horizontalScrollBar()->sizeHint().height();
+    resize(target());
+    // From the default corner a fitted side may reach past the screen's edge: moved back onto it.
+    QPoint corner = pos();
+    if (fitWidth)
+        corner.setX(
+            qMax(available.left(), qMin(corner.x(), available.right() + 1 - width() - frameExtra.width())));
+    if (fitHeight)
+        corner.setY(
+            qMax(available.top(), qMin(corner.y(), available.bottom() + 1 - height() - frameExtra.height())));
+    move(corner);
+}
+
+void FrmMain::showEvent(QShowEvent* event) {
+    // Unless the program has sized the window since its placement was loaded.
+    if ((m_fitWidth || m_fitHeight) && size() == m_loadedSize)
+        fitToWindows();
+    m_fitWidth = m_fitHeight = false;
+    QMainWindow::showEvent(event);
 }
 
 void FrmMain::storePlacement() {

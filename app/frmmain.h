@@ -50,6 +50,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
@@ -57,6 +58,11 @@ private:
     void buildStatusBar();
     void loadPlacement();
     void storePlacement();
+    // The work area's room for the largest window the menus open for any model, frame included.
+    QSize largestChildRoom() const;
+    // Gives a size that was never stored room for the whole toolbar, the status panels side by
+    // side and the largest window the menus open, within the screen.
+    void fitToWindows();
     void commsManagerTick();
     // A register request of the register display control, as the service took it.
     struct RegisterRequest {
@@ -75,6 +81,10 @@ private:
     QComboBox* m_cmbAddr = nullptr;
     QList<QAction*> m_toolbarEntries;
     QList<QLabel*> m_panels;
+    // No size was stored: the first show fits the window to its toolbar, panels and windows.
+    bool m_fitWidth = false;
+    bool m_fitHeight = false;
+    QSize m_loadedSize;
     QFrame* m_progressPanel = nullptr;
     instruments::Percent* m_progressBar = nullptr;
     QTimer* m_commsManager;

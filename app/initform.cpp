@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -150,6 +151,47 @@ void InitForm::buildWindow() {
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+void InitForm::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !modifiers;
+    if (!enter) {
+        ChipWindow::keyPressEvent(event);
+        return;
+    }
+    // Enter presses the button with the focus, else the panel's default: Finish on the results,
+    // Next before them.
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (!button)
+        button = m_currentPanel == ResultsPanel ? m_finish : m_next;
+    if (button->isEnabled() && button->isVisible())
+        button->click();
+}
+
+bool InitForm::focusNextPrevChild(bool next) {
+    // The panels not shown lie out of sight but are not hidden: Tab keeps to the panel shown and
+    // the bottom row.
+    QWidget* const start = focusWidget() ? focusWidget() : this;
+    QWidget* w = start;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (takesTabFocus(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (w != start);
+    return false;
+}
+
+bool InitForm::takesTabFocus(QWidget* widget) const {
+    if (widget->window() != this || !(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() ||
+        !widget->isVisible())
+        return false;
+    for (int panel = 1; panel <= m_wizardPanels.size(); ++panel)
+        if (panel != m_currentPanel && m_wizardPanels[panel - 1]->isAncestorOf(widget))
+            return false;
+    return true;
 }
 
 void InitForm::InitialiseWizard() {

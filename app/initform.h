@@ -47,6 +47,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildWindow();
@@ -71,6 +73,7 @@ private:
     void UnloadMainForm();
     void unload();
     void setButtonsEnabled(bool enabled);
+    bool takesTabFocus(QWidget* widget) const;
 
     QPointer<FrmMain> m_main;
     bool m_mainformLoaded = false;

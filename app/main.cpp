@@ -1,5 +1,6 @@
 #include "app/composition.h"
 #include "app/program.h"
+#include "app/toolbaricons.h"
 #include "platform/evalboard/evalboard.h"
 #include "platform/evalboard/realtimedriver.h"
 #include "platform/winui/guard.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("XFC52XX EvaluationSoftware"));
+    installProgramIcon(); // from the splash and any start-up message on
 
     BackendOptions options;
     QString problem;

@@ -4,6 +4,7 @@
 #include "app/initform.h"
 #include "app/routing.h"
 #include "app/settingsfile/settingsfile.h"
+#include "app/toolbaricons.h"
 #include "board/registration.h"
 #include "display/registration.h"
 #include "fancontrol/registration.h"
@@ -11,6 +12,7 @@
 #include "settings/registration.h"
 
 void WireMainWindow(FrmMain& main) {
+    installProgramIcon(); // the main window and every window it opens show it
     installSettingsActions(main);
     shell::WindowRegistry& windows = main.router().windows().registry();
     regaccess::registerWindows(windows);

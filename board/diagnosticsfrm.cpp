@@ -64,7 +64,7 @@ QString modelText() {
 DiagnosticsFRM::DiagnosticsFRM() : ChipWindow(Name) {
     setWindowTitle(QStringLiteral("Board Diagnostics"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    setFixedSize(twipsToPixels(4635), twipsToPixels(2550));
+    setFixedSize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
     QGroupBox* power = makeFrame(this, "Frame1", "Power Supply", {0, 120, 4575, 735});
     m_supply12 = makeLabel(power, "L12VSupplyLBL", "", {120, 360, 2055, 255}, "12V Supply status.");
     m_supply5 = makeLabel(power, "L5VSupplyLBL", "", {2280, 360, 2055, 255}, "5V Supply status.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/chipwindow.h"
+#include "shell/windowdesign.h"
 
 class QLabel;
 
@@ -15,6 +16,11 @@ public:
     static constexpr char Name[] = "DiagnosticsFRM";
     static constexpr int LeftTwips = 45;
     static constexpr int TopTwips = 330;
+    static constexpr int WidthTwips = 4635;
+    static constexpr int HeightTwips = 2550;
+    static constexpr shell::WindowDesign design() {
+        return {WidthTwips, HeightTwips, true, LeftTwips, TopTwips};
+    }
 
     DiagnosticsFRM();
     // Whether the load has run (or was dropped by a close).

@@ -21,6 +21,11 @@ Temp46& thermOutputChannel(int box) {
 }
 } // namespace
 
+shell::WindowDesign SwitchAccess4546FRM::design() {
+    const TwipRect client = windowLayout(BoardWindowKind::Second).client;
+    return {client.width, client.height};
+}
+
 SwitchAccess4546FRM::SwitchAccess4546FRM() : BoardWindow(Name, BoardWindowKind::Second) {
     // This window has no automatic switch configuration, and no THERM enable or direction lists.
     m_frame31->autoConfigure()->hide();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/boardwindow.h"
+#include "shell/windowdesign.h"
 
 class QCheckBox;
 class QFrame;
@@ -14,6 +15,7 @@ class SwitchAccess4546FRM : public BoardWindow {
 public:
     static constexpr char Name[] = "SwitchAccess4546FRM";
     SwitchAccess4546FRM();
+    static shell::WindowDesign design();
 
 protected:
     void chooseDrawing() override;

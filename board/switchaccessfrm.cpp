@@ -11,6 +11,11 @@
 
 namespace board {
 
+shell::WindowDesign SwitchAccessFRM::design() {
+    const TwipRect client = windowLayout(BoardWindowKind::First).client;
+    return {client.width, client.height};
+}
+
 SwitchAccessFRM::SwitchAccessFRM() : BoardWindow(Name, BoardWindowKind::First) {
     onListPick(m_pwm2, [this] { ConfigPWM2COMBO_Click(); });
     onListPick(m_therm5v, [this] { THERM_5VCOMBO_Click(); });

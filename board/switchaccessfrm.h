@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/boardwindow.h"
+#include "shell/windowdesign.h"
 
 namespace board {
 
@@ -12,6 +13,7 @@ class SwitchAccessFRM : public BoardWindow {
 public:
     static constexpr char Name[] = "SwitchAccessFRM";
     SwitchAccessFRM();
+    static shell::WindowDesign design();
 
 protected:
     void chooseDrawing() override;

@@ -4,6 +4,7 @@
 #include "display/visualchannels.h"
 #include "shell/chipwindow.h"
 #include "shell/hostports.h"
+#include "shell/windowdesign.h"
 #include "shell/windowregistry.h"
 
 #include <array>
@@ -37,6 +38,7 @@ public:
     static constexpr int HeightTwips = 5880;
     static constexpr int PanelHeightTwips = 3255;
     static constexpr int ShortPanelHeightTwips = 2535;
+    static constexpr shell::WindowDesign design() { return {WidthTwips, HeightTwips}; }
 
     FRMVisual();
     ~FRMVisual() override;

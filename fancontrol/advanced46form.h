@@ -3,6 +3,7 @@
 #include "fancontrol/afccontrols.h"
 #include "fancontrol/afcgraph.h"
 #include "shell/chipwindow.h"
+#include "shell/windowdesign.h"
 
 #include <array>
 #include <cstdint>
@@ -31,6 +32,7 @@ public:
     static constexpr char Name[] = "Advanced46AFCForm";
     static constexpr int ClientWidthTwips = 10605;
     static constexpr int ClientHeightTwips = 5520;
+    static constexpr shell::WindowDesign design() { return {ClientWidthTwips, ClientHeightTwips}; }
 
     Advanced46AFCForm();
     ~Advanced46AFCForm() override;

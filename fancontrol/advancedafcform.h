@@ -6,6 +6,7 @@
 #include "fancontrol/pwmsliders.h"
 #include "fancontrol/temperaturesliders.h"
 #include "shell/chipwindow.h"
+#include "shell/windowdesign.h"
 #include "shell/windowregistry.h"
 
 #include <array>
@@ -30,6 +31,9 @@ public:
     static constexpr int TopTwips = 330;
     static constexpr int WidthTwips = 8085;
     static constexpr int HeightTwips = 5715;
+    static constexpr shell::WindowDesign design() {
+        return {WidthTwips, HeightTwips, true, LeftTwips, TopTwips};
+    }
 
     // Loads the window: reads the chip while AdvancedAFCActive is set.
     AdvancedAFCForm();

@@ -5,6 +5,7 @@
 #include "fancontrol/afcgraph.h"
 #include "fancontrol/afcsliders46.h"
 #include "shell/chipwindow.h"
+#include "shell/windowdesign.h"
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,9 @@ public:
     static constexpr int TopTwips = 330;
     static constexpr int WidthTwips = 8070;
     static constexpr int HeightTwips = 6390;
+    static constexpr shell::WindowDesign design() {
+        return {WidthTwips, HeightTwips, true, LeftTwips, TopTwips};
+    }
 
     // Loads the window: ties the outputs to their channels and reads the tab in view.
     AFCForm46();

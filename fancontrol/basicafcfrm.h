@@ -5,6 +5,7 @@
 #include "fancontrol/pwmsliders.h"
 #include "fancontrol/temperaturesliders.h"
 #include "shell/chipwindow.h"
+#include "shell/windowdesign.h"
 
 #include <array>
 
@@ -28,6 +29,9 @@ public:
     static constexpr int TopTwips = 330;
     static constexpr int WidthTwips = 8070;
     static constexpr int HeightTwips = 6750;
+    static constexpr shell::WindowDesign design() {
+        return {WidthTwips, HeightTwips, true, LeftTwips, TopTwips};
+    }
 
     // The channel shown on a fan tab (0 local, 1 remote 1, 2 remote 2).
     static int channelOfTab(int tab);

@@ -40,12 +40,12 @@ ReadWriteForm::ReadWriteForm(QWidget* parent) : ChipWindow(Name, parent) {
     setWindowTitle(QStringLiteral("Register Access"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    resize(twipsToPixels(InitialWidthTwips), twipsToPixels(InitialHeightTwips));
 
     createRegInfo();
     m_images = new ImageList(this);
     m_tree = new RegisterTree(m_images, this);
-    m_tree->setGeometry(0, twipsToPixels(3840), twipsToPixels(7335), twipsToPixels(4395));
+    m_tree->setGeometry(0, twipsToPixels(TreeTopTwips), twipsToPixels(7335), twipsToPixels(4395));
+    resize(twipsToPixels(InitialWidthTwips), twipsToPixels(InitialHeightTwips + TreeShiftTwips));
 
     m_port = std::make_unique<ControlPort>(m_regInfo, this);
     m_loader = std::make_unique<RegisterLoader>(
@@ -73,7 +73,7 @@ void ReadWriteForm::createRegInfo() {
     const cm::FormResource stored = cm::FormResource::load(QLatin1String(StoredEntries));
     m_regInfo = m_host->createControl(QLatin1String(RegInfoProgId), QStringLiteral("ZALRegInfo1"),
                                       stored.find(QStringLiteral("ZALRegInfo1")));
-    m_regInfo->setPlacement(0, 120, 7380, 3780);
+    m_regInfo->setPlacement(0, RegInfoTopTwips, 7380, RegInfoHeightTwips);
     m_regInfo->setExtenderToolTip(QStringLiteral("Change and view register settings here."));
     // Nothing can be clicked, and nothing is sent, until a register has been loaded.
     m_regInfo->setEnabled(false);
@@ -140,10 +140,11 @@ void ReadWriteForm::applyResizeRules() {
     m_resizing = true;
     if (f->width() != twipsToPixels(HeldWidthTwips))
         f->resize(twipsToPixels(HeldWidthTwips), f->height());
-    if (f->height() < twipsToPixels(MinHeightTwips))
-        f->resize(f->width(), twipsToPixels(MinHeightTwips));
+    if (f->height() < twipsToPixels(MinHeightTwips + TreeShiftTwips))
+        f->resize(f->width(), twipsToPixels(MinHeightTwips + TreeShiftTwips));
     // The tree takes the outer height less what lies above and around it.
-    m_tree->resize(m_tree->width(), qMax(0, f->height() - twipsToPixels(TreeHeightOffsetTwips)));
+    m_tree->resize(m_tree->width(),
+                   qMax(0, f->height() - twipsToPixels(TreeHeightOffsetTwips + TreeShiftTwips)));
     m_resizing = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/chipwindow.h"
+#include "shell/windowdesign.h"
 
 #include <memory>
 
@@ -33,6 +34,17 @@ public:
     static constexpr int HeldWidthTwips = 7480;
     static constexpr int MinHeightTwips = 5000;
     static constexpr int TreeHeightOffsetTwips = 4300;
+    static constexpr int RegInfoTopTwips = 120;
+    static constexpr int RegInfoHeightTwips = 3780;
+    // The tree starts right under the control, which reaches below the tree's designed top of
+    // 3840 twips (there its chart shows the bottom of its scale). The window's heights grow by
+    // as much, so the tree keeps its designed heights.
+    static constexpr int TreeTopTwips = RegInfoTopTwips + RegInfoHeightTwips;
+    static constexpr int TreeShiftTwips = TreeTopTwips - 3840;
+    // Its frame goes to its place in the work area when first shown.
+    static constexpr shell::WindowDesign design() {
+        return {InitialWidthTwips, InitialHeightTwips + TreeShiftTwips, true, LeftTwips, TopTwips};
+    }
 
     // Loads the window: creates its controls, sets ServiceRegisterAccess, builds the tree and
     // refreshes the temperature coding from the chip.

@@ -9,6 +9,10 @@ namespace settings {
 class SettingsWindow : public shell::ChipWindow {
     Q_OBJECT
 public:
+    // Its reading of the chip waits for the first show (loadFromChip): the main window may make one
+    // unshown to learn its size.
+    static constexpr bool LoadsWhenShown = true;
+
     enum class Minimise { Offered, NotOffered };
 
     SettingsWindow(const char* name, Minimise minimise);

@@ -7,6 +7,11 @@ QWidget* WindowRegistry::create(const QString& name) const {
     return it == m_factories.constEnd() ? nullptr : (*it)();
 }
 
+std::optional<WindowDesign> WindowRegistry::design(const QString& name) const {
+    const auto it = m_designs.constFind(name);
+    return it == m_designs.constEnd() ? std::nullopt : std::optional<WindowDesign>((*it)());
+}
+
 void callAfterOpening(QWidget* window, unsigned calls) {
     if (!window)
         return;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/winui/twips.h"
+#include "shell/windowdesign.h"
 #include "shell/windownames.h"
 
 #include <QHash>
 #include <QString>
 #include <QWidget>
+#include <concepts>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 namespace shell {
@@ -36,6 +40,19 @@ template <class T> constexpr unsigned providedCalls() {
            (std::is_base_of_v<LoadsOnOpening, T> ? CallsFormLoad : 0u);
 }
 
+// A window that tells the room it takes without being made.
+template <class T>
+concept TellsDesign = requires {
+    { T::design() } -> std::convertible_to<WindowDesign>;
+};
+
+// A window whose load runs only when it is first shown: making one touches neither the chip nor
+// the program's state, so it can be made, measured and dropped without being shown.
+template <class T>
+concept LoadsWhenShown = requires {
+    requires T::LoadsWhenShown;
+};
+
 // The windows the program can open, by name. Each window folder registers its windows in one
 // function; a window class names itself with `static constexpr char Name[]`.
 class WindowRegistry {
@@ -48,15 +65,30 @@ public:
         static_assert((afterOpening(T::Name) & ~providedCalls<T>()) == 0,
                       "the window lacks a procedure the routing calls after opening it");
         m_factories.insert(QLatin1String(T::Name), [] { return static_cast<QWidget*>(new T); });
+        if constexpr (TellsDesign<T>) {
+            m_designs.insert(QLatin1String(T::Name), [] { return WindowDesign(T::design()); });
+        } else if constexpr (LoadsWhenShown<T>) {
+            m_designs.insert(QLatin1String(T::Name), [] {
+                const T window;
+                return WindowDesign{winui::pixelsToTwips(window.width()),
+                                    winui::pixelsToTwips(window.height())};
+            });
+        } else {
+            m_designs.remove(QLatin1String(T::Name));
+        }
     }
 
     bool registered(const QString& name) const { return m_factories.contains(name); }
     QStringList names() const { return m_factories.keys(); }
     // A new window of that name (its load runs), or null when none is registered.
     QWidget* create(const QString& name) const;
+    // The room the window of that name takes, when its class tells it or it can be measured
+    // without loading it; none otherwise.
+    std::optional<WindowDesign> design(const QString& name) const;
 
 private:
     QHash<QString, Factory> m_factories;
+    QHash<QString, std::function<WindowDesign()>> m_designs;
 };
 
 // Runs the calls the routing makes on a window after opening it.

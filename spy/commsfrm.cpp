@@ -13,7 +13,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
+#include <functional>
 
 using winui::twipsToPixels;
 
@@ -24,6 +27,8 @@ class SpyListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    using Measure = std::function<int(const QString&)>;
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : m_shown;
     }
@@ -33,12 +38,20 @@ public:
         return m_lines[static_cast<size_t>(index.row())];
     }
 
+    // How wide a line is drawn, for the widest shown line.
+    void setMeasure(Measure measure) { m_measure = std::move(measure); }
+    // The drawn width of the widest line the view has been told of.
+    int widest() const { return m_widest; }
+
     void append(const QString& line) { m_lines.push_back(line); }
     // Tells the view of the lines appended since the last call.
     void publish() {
         const int total = static_cast<int>(m_lines.size());
         if (total <= m_shown)
             return;
+        if (m_measure)
+            for (int row = m_shown; row < total; ++row)
+                m_widest = std::max(m_widest, m_measure(at(row)));
         beginInsertRows(QModelIndex(), m_shown, total - 1);
         m_shown = total;
         endInsertRows();
@@ -47,6 +60,7 @@ public:
         beginResetModel();
         m_lines.clear();
         m_shown = 0;
+        m_widest = 0;
         endResetModel();
     }
     int count() const { return static_cast<int>(m_lines.size()); }
@@ -55,7 +69,48 @@ public:
 private:
     std::vector<QString> m_lines;
     int m_shown = 0;
+    int m_widest = 0;
+    Measure m_measure;
 };
+
+namespace {
+// Every line is as wide as the widest one: the list keeps its uniform (cheap) layout and still
+// scrolls sideways to the end of its longest line. A line cut off by the list's edge shows
+// whole in its tool tip; elsewhere the list's own tool tip shows.
+class SpyLineDelegate : public QStyledItemDelegate {
+public:
+    SpyLineDelegate(const SpyListModel* model, QObject* parent)
+        : QStyledItemDelegate(parent), m_model(model) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const int extra = m_model->widest() - option.fontMetrics.horizontalAdvance(index.data().toString());
+        if (extra > 0)
+            size.rwidth() += extra;
+        return size;
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid() || !view)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString line = index.data().toString();
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QStyle* style = view->style();
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+        const int drawn = item.fontMetrics.horizontalAdvance(line);
+        const QRect shown = view->viewport()->rect();
+        if (text.left() >= shown.left() && text.left() + drawn <= shown.right() + 1)
+            return false;
+        QToolTip::showText(event->globalPos(), line, view->viewport(), option.rect);
+        return true;
+    }
+
+private:
+    const SpyListModel* m_model;
+};
+} // namespace
 
 namespace {
 QPointer<CommsFRM>& instance() {
@@ -160,6 +215,10 @@ CommsFRM::CommsFRM(QWidget* parent) : ChipWindow(Name, parent) {
     m_statusList->setObjectName(QStringLiteral("StatusList"));
     m_statusList->setToolTip(QStringLiteral("List of most recent communications."));
     m_statusList->setUniformItemSizes(true);
+    m_statusList->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_statusList->setItemDelegate(new SpyLineDelegate(m_model, m_statusList));
+    m_model->setMeasure(
+        [list = m_statusList](const QString& line) { return list->fontMetrics().horizontalAdvance(line); });
     m_statusList->setGeometry(twipsRect(0, 0, 5055, 3180));
 
     m_displayLbl = new QLabel(QStringLiteral("Display:"), this);

@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -43,6 +45,8 @@ private slots:
     void opensInsideItsHost();
     void keepsItsWidthAndStretchesTheList_data();
     void keepsItsWidthAndStretchesTheList();
+    void longLinesCanBeReadWhole_data();
+    void longLinesCanBeReadWhole();
 };
 
 void TstCommsFrm::opensListingReadsAndWrites() {
@@ -273,6 +277,73 @@ void TstCommsFrm::keepsItsWidthAndStretchesTheList() {
     }
     frame->resize(width, 20); // below the row's offset: nothing goes negative
     QCOMPARE(list->height(), 0);
+}
+
+void TstCommsFrm::longLinesCanBeReadWhole_data() {
+    QTest::addColumn<int>("longRow");   // where the long line stands among ten short ones
+    QTest::addColumn<bool>("oneByOne"); // each line shown before the next one comes
+    QTest::addColumn<bool>("hosted");
+    QTest::newRow("first line") << 0 << false << false;
+    QTest::newRow("among the lines") << 5 << false << false;
+    QTest::newRow("newest line") << 10 << false << false;
+    QTest::newRow("after lines shown") << 5 << true << false;
+    QTest::newRow("inside the main window") << 5 << true << true;
+}
+
+void TstCommsFrm::longLinesCanBeReadWhole() {
+    QFETCH(int, longRow);
+    QFETCH(bool, oneByOne);
+    QFETCH(bool, hosted);
+    SimBench bench;
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    // As the main window hosts it: the frame comes around the window's own client size.
+    if (hosted)
+        CommsFRM::setHost([&](QWidget* w) {
+            const QSize client = w->size();
+            QMdiSubWindow* sub = area.addSubWindow(w);
+            sub->show();
+            sub->resize(client + sub->size() - w->size());
+        });
+    CommsFRM::showSpy();
+    CommsFRM::setHost({});
+    CommsFRM* w = CommsFRM::loaded();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QListView* list = w->statusList();
+    const QString shortLine = QStringLiteral("31 Address: 2E, ptr: 3E returned: 0");
+    QString longLine = QStringLiteral("USB micro write: ");
+    while (list->fontMetrics().horizontalAdvance(longLine) < 2 * list->viewport()->width())
+        longLine += QStringLiteral("ptr: 3E value: 5A, ");
+    longLine += QStringLiteral("end");
+    for (int row = 0; row <= 10; ++row) {
+        w->appendLine(row == longRow ? longLine : shortLine);
+        if (oneByOne)
+            QTRY_COMPARE(list->model()->rowCount(), row + 1);
+    }
+    QTRY_COMPARE(list->model()->rowCount(), 11);
+
+    // The list scrolls sideways far enough to show the end of the long line.
+    QScrollBar* bar = list->horizontalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const QModelIndex index = list->model()->index(longRow, 0);
+    const QRect item = list->visualRect(index);
+    QVERIFY(item.left() + list->fontMetrics().horizontalAdvance(longLine) <= list->viewport()->width());
+
+    // Hovering a line cut off by the list's edge shows the whole line; a line that fits leaves
+    // the list's own tool tip.
+    const auto tipAt = [&](int row) {
+        bar->setValue(0);
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        const QString text = QToolTip::text();
+        QToolTip::hideText();
+        return text;
+    };
+    QCOMPARE(tipAt(longRow), longLine);
+    QCOMPARE(tipAt(longRow == 0 ? 1 : 0), "List of most recent communications.");
 }
 
 QTEST_MAIN(TstCommsFrm)

@@ -138,6 +138,10 @@ private:
         return item ? item->childCount() : -1;
     }
     QMdiSubWindow* frame() { return qobject_cast<QMdiSubWindow*>(loaded()->parentWidget()); }
+    // How far the tree sits below its designed top of 3840 twips, so as to start under the
+    // control; the window's heights grow by as much.
+    int treeShift() { return loaded()->tree()->y() - twipsToPixels(3840); }
+    int treeHeightFor(int frameHeight) { return frameHeight - twipsToPixels(4300) - treeShift(); }
     // Loads a chip register through the tree and has the polling timer read it.
     void loadAndRead(const QString& key) {
         clickNode(key);
@@ -229,7 +233,8 @@ void TstRegAccess::windowAndControl() {
     QVERIFY(frame());
     QCOMPARE(frame()->pos(), QPoint(twipsToPixels(60), twipsToPixels(345)));
     QCOMPARE(frame()->width(), twipsToPixels(7480));
-    QCOMPARE(w->tree()->height(), frame()->height() - twipsToPixels(4300));
+    QCOMPARE(w->height(), twipsToPixels(8340) + treeShift());
+    QCOMPARE(w->tree()->height(), treeHeightFor(frame()->height()));
     // No maximise button, neither on the form nor on the frame it is shown in.
     QVERIFY(!(frame()->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(frame()->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -250,8 +255,12 @@ void TstRegAccess::windowAndControl() {
     RegisterTree* tree = w->tree();
     QCOMPARE(tree->objectName(), "Registertree");
     QCOMPARE(tree->toolTip(), "Browse all registers and evaluation board devices.");
-    QCOMPARE(tree->pos(), QPoint(0, twipsToPixels(3840)));
+    // Right under the control, which reaches below the tree's designed top of 3840 twips, and
+    // whole inside the window.
+    QCOMPARE(tree->pos(), QPoint(0, c->geometry().bottom() + 1));
+    QCOMPARE(tree->y(), twipsToPixels(120 + 3780));
     QCOMPARE(tree->width(), twipsToPixels(7335));
+    QVERIFY(w->rect().contains(tree->geometry()));
     auto* images = w->findChild<regaccess::ImageList*>("ImageList1");
     QVERIFY(images);
     QCOMPARE(images->count(), 4);
@@ -946,24 +955,27 @@ void TstRegAccess::closingHides() {
 void TstRegAccess::resizeRules_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    QTest::addColumn<int>("heightAfter");
-    QTest::newRow("wider") << 9000 << 8340 << 8340;
-    QTest::newRow("narrower and taller") << 5000 << 9000 << 9000;
-    QTest::newRow("lowest height") << 7480 << 5000 << 5000;
-    QTest::newRow("too low") << 7480 << 3000 << 5000;
-    QTest::newRow("too low and narrow") << 2000 << 1000 << 5000;
+    QTest::addColumn<bool>("raised"); // to the lowest height: 5000 twips and the tree's shift
+    QTest::newRow("wider") << 9000 << 8340 << false;
+    QTest::newRow("narrower and taller") << 5000 << 9000 << false;
+    QTest::newRow("lowest height") << 7480 << 5000 << true;
+    QTest::newRow("too low") << 7480 << 3000 << true;
+    QTest::newRow("too low and narrow") << 2000 << 1000 << true;
 }
 
 void TstRegAccess::resizeRules() {
     QFETCH(int, width);
     QFETCH(int, height);
-    QFETCH(int, heightAfter);
+    QFETCH(bool, raised);
     setModel("31");
     ReadWriteForm* w = open();
     frame()->resize(twipsToPixels(width), twipsToPixels(height));
+    const int heightAfter = raised ? twipsToPixels(5000) + treeShift() : twipsToPixels(height);
     QCOMPARE(frame()->width(), twipsToPixels(7480));
-    QCOMPARE(frame()->height(), twipsToPixels(heightAfter));
-    QCOMPARE(w->tree()->height(), twipsToPixels(heightAfter) - twipsToPixels(4300));
+    QCOMPARE(frame()->height(), heightAfter);
+    QCOMPARE(w->tree()->height(), treeHeightFor(heightAfter));
+    if (raised) // the tree keeps its designed lowest height
+        QCOMPARE(w->tree()->height(), twipsToPixels(5000) - twipsToPixels(4300));
 }
 
 void TstRegAccess::minimisedWindowKeepsTree() {
@@ -975,7 +987,7 @@ void TstRegAccess::minimisedWindowKeepsTree() {
     QCOMPARE(w->tree()->height(), treeHeight);
     frame()->showNormal();
     QCOMPARE(frame()->width(), twipsToPixels(7480));
-    QCOMPARE(w->tree()->height(), frame()->height() - twipsToPixels(4300));
+    QCOMPARE(w->tree()->height(), treeHeightFor(frame()->height()));
 }
 
 QTEST_MAIN(TstRegAccess)
