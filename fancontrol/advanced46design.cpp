@@ -108,10 +108,11 @@ void Advanced46AFCForm::buildDesign() {
     m_timer->setObjectName(QStringLiteral("MainTimer"));
     m_timer->setInterval(200);
 
-    // Borderless: the frame's caption "AFC" is not shown.
+    // Borderless, its caption "AFC" not shown, and reaching above the window so that the graph
+    // starts at the window's top.
     m_frame = new TwipsCanvas(this, indexed("AFCFrame", 0));
     m_frame->setAccessibleName(QStringLiteral("AFC"));
-    TwipsCanvas::place(m_frame, 1920, -120, 8625, 3975);
+    m_frame->placeInParent(1920, -120, 8625, 3975);
     AfcControls& k = m_controls;
     k.Graph[0] = new TwipsShape(m_frame, indexed("Graph", 0));
     k.Graph[0]->setGeometry(0, 120, 8535, 3810);
@@ -173,17 +174,18 @@ void Advanced46AFCForm::buildDesign() {
         buildFanTab(f);
     k.FanTab->setTab(0);
 
-    // Below the client area: built, never shown to the user.
+    // Below the client area: built with their handlers, but neither shown nor reachable by Tab.
     m_refresh = new QPushButton(QStringLiteral("Refresh Settings"), this);
     m_refresh->setObjectName(QStringLiteral("RefreshCMD"));
     TwipsCanvas::place(m_refresh, 8520, 6000, 975, 450);
+    m_refresh->hide();
     const std::array<const char*, 8> shows = {"Local Temp", "R1 Temp", "R2 Temp", "PWM 1",
                                               "PWM 2",      "PWM 3",   "Tmin",    "THERM "};
     for (int i = 0; i < 8; ++i) {
         auto* box = new QCheckBox(QLatin1String(shows[static_cast<std::size_t>(i)]), this);
         box->setObjectName(indexed("DisplayGraphCHK", i));
         box->setChecked(true);
-        box->setVisible(i >= 6);
+        box->hide();
         TwipsCanvas::place(box, 120 + 1200 * (i % 4), 5760 + 240 * (i / 4 * 2), 1095, 195);
         m_displayGraph[static_cast<std::size_t>(i)] = box;
     }

@@ -187,10 +187,11 @@ void AdvancedAFCForm::buildTempTab(int c) {
 }
 
 void AdvancedAFCForm::buildGraph() {
-    // Borderless and reaching above the window, so the graph starts at the window's top.
+    // Borderless and reaching above the window, so the graph starts at the window's top; what lies
+    // above it (the tops of the operating point lines) stays out of sight.
     m_frame = new TwipsCanvas(this, QStringLiteral("AFCFrame_0"));
     m_frame->setAccessibleName(QStringLiteral("AFC"));
-    TwipsCanvas::place(m_frame, 2280, -240, 5865, 3975);
+    m_frame->placeInParent(2280, -240, 5865, 3975);
     m_frame->lower();
     AfcControls& k = m_controls;
 

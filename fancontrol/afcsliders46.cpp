@@ -3,6 +3,7 @@
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afcgraph.h"
 #include "fancontrol/afctexts.h"
+#include "fancontrol/pwmlabels.h"
 #include "fancontrol/twipscanvas.h"
 #include "model/chipio.h"
 #include "model/globals.h"
@@ -58,7 +59,7 @@ void AfcSliders46::display(Slider46 kind, int index) {
         TwipsLabel* label = max ? c.PWMMaxLBL[t] : c.PWMMinLBL[t];
         line->setY1(m_graph.YCord(static_cast<float>(v)));
         line->setY2(line->y1());
-        label->setTop(line->y1() - 100);
+        placePwmLabels(c, index);
         label->setCaption(pwmValueText(max ? QStringLiteral("Max PWM:") : QStringLiteral("Min PWM:"), v));
         break;
     }

@@ -252,7 +252,8 @@ void BasicAFCFRM::buildTab(int t) {
     behaviorLabel->setObjectName(indexed("Label2", c));
     behaviorLabel->setWordWrap(true);
     behaviorLabel->setFont(small);
-    TwipsCanvas::place(behaviorLabel, 120, 5760, 855, 495);
+    // Up to the list beside it, which would otherwise cover the end of its caption.
+    TwipsCanvas::place(behaviorLabel, 120, 5760, 720, 495);
 
     auto* combo = new QComboBox(frame);
     combo->setObjectName(indexed("FanBehaviorCOMBO", t));

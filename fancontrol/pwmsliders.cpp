@@ -3,6 +3,7 @@
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afcgraph.h"
 #include "fancontrol/afctexts.h"
+#include "fancontrol/pwmlabels.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "model/chipio.h"
@@ -34,7 +35,7 @@ void PwmSliders::display(PwmSlider slider, int index) {
 
     line->setY1(m_graph.YCord(static_cast<float>(v)));
     line->setY2(line->y1());
-    label->setTop(line->y1() - 100);
+    placePwmLabels(m_controls, index);
     const QString text = pwmValueText(max ? QStringLiteral("Max PWM:") : QStringLiteral("Min PWM:"), v);
     label->setCaption(text);
 

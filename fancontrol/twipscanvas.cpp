@@ -3,6 +3,7 @@
 #include "platform/winui/twips.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace fancontrol {
@@ -132,7 +133,9 @@ void TwipsLabel::setForeColor(const QColor& color) {
 }
 
 void TwipsLabel::place() {
-    setGeometry(pixels(m_left), pixels(m_top), pixels(m_width), pixels(m_height));
+    const auto* canvas = qobject_cast<const TwipsCanvas*>(parentWidget());
+    const float hidden = canvas ? static_cast<float>(canvas->hiddenTopTwips()) : 0.0f;
+    setGeometry(pixels(m_left), pixels(m_top - hidden), pixels(m_width), pixels(m_height));
 }
 
 TwipsCanvas::TwipsCanvas(QWidget* parent, const QString& name) : QWidget(parent) {
@@ -148,6 +151,16 @@ void TwipsCanvas::setBackColor(const QColor& color) {
 void TwipsCanvas::place(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(winui::twipsToPixels(left), winui::twipsToPixels(top), winui::twipsToPixels(width),
                         winui::twipsToPixels(height));
+}
+
+void TwipsCanvas::placeInParent(int left, int top, int width, int height) {
+    m_hiddenTop = std::max(0, -top);
+    place(this, left, top + m_hiddenTop, width, height - m_hiddenTop);
+    if (const QWidget* parent = parentWidget())
+        setGeometry(geometry().intersected(parent->rect()));
+    for (TwipsLabel* label : findChildren<TwipsLabel*>(Qt::FindDirectChildrenOnly))
+        label->place();
+    update();
 }
 
 void TwipsCanvas::add(QObject* item) {
@@ -167,6 +180,7 @@ void TwipsCanvas::paintEvent(QPaintEvent*) {
     // Draw in twips; cosmetic pens keep their widths in pixels.
     const qreal scale = 1.0 / winui::TwipsPerPixel;
     painter.scale(scale, scale);
+    painter.translate(0, -m_hiddenTop);
     for (QObject* item : m_items) {
         if (auto* shape = qobject_cast<TwipsShape*>(item)) {
             if (!shape->isVisible())

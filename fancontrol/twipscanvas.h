@@ -104,6 +104,7 @@ public:
     void setForeColor(const QColor& color);
 
 private:
+    friend class TwipsCanvas;
     void place();
 
     float m_left = 0;
@@ -124,6 +125,12 @@ public:
 
     // Places a child widget in twips.
     static void place(QWidget* widget, int left, int top, int width, int height);
+    // Places the canvas in twips, keeping it inside its parent: a canvas designed to reach above
+    // its parent's top starts at that top, and the part above stays out of sight, its own twips
+    // unchanged; one designed to reach past the parent's right or bottom edge ends there.
+    void placeInParent(int left, int top, int width, int height);
+    // Twips of the canvas above its parent's top, out of sight.
+    int hiddenTopTwips() const { return m_hiddenTop; }
 
     const std::vector<QObject*>& items() const { return m_items; }
 
@@ -142,6 +149,7 @@ private:
 
     std::vector<QObject*> m_items;
     QColor m_back;
+    int m_hiddenTop = 0;
 };
 
 } // namespace fancontrol

@@ -111,12 +111,6 @@ void TstOverlaps::noControlCoversAnother_data() {
             if (!window)
                 continue;
             QStringList accepted;
-            // Known and left as they are: the basic AFC windows place their Min and Max PWM
-            // captions at the curve's levels (on one another while the two are equal), and
-            // their "Fan Behavior:" caption runs under the list beside it.
-            if (route.kind == RouteKind::BasicAFC)
-                accepted << "PWMMaxLBL_0/PWMMinLBL_0"
-                         << "Label2_1/FanBehaviorCOMBO_0";
             // A transistor symbol's box reaches 3 px into the box of the caption above it,
             // where the symbol draws nothing.
             if (QLatin1String(window) == QLatin1String("SwitchAccess4546FRM"))

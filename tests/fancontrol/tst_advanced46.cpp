@@ -5,6 +5,7 @@
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "shell/startupstate.h"
+#include "tests/fancontrol/insidewindow.h"
 #include "tests/support/windowbench.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QtTest>
@@ -126,6 +128,7 @@ private slots:
     void allowOffOnThirdOutput();
     void signMagnitudeTopIs254();
     void closingDuringLoad();
+    void everyControlInsideTheWindow();
 };
 
 void TstAdvanced46::init() {
@@ -426,6 +429,35 @@ void TstAdvanced46::closingDuringLoad() {
     QTest::qWait(500);
     QVERIFY(m_bench->trace().isEmpty());
     QVERIFY(m_bench->messages().boxes().isEmpty());
+}
+
+// Every control a user sees lies inside the window; the graph starts at its top. The refresh key
+// and the line boxes lie below the window: they stay hidden and out of the Tab order, and the
+// boxes still switch their lines.
+void TstAdvanced46::everyControlInsideTheWindow() {
+    open();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    const QStringList outside = controlsOutside(m_window);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
+    auto* frame = find<fancontrol::TwipsCanvas>("AFCFrame_0");
+    QCOMPARE(frame->geometry(), QRect(128, 0, 575, 257)); // 1920, -120, 8625 x 3975 twips, less the top
+    QCOMPARE(frame->hiddenTopTwips(), 120);
+    QCOMPARE(m_window->geometry().GraphTop(), 120.0f);
+    QCOMPARE(find<TwipsLabel>("TempRangeHigh1LBL_1")->geometry().topLeft(), QPoint(8, 24)); // 120, 480
+
+    QVERIFY(find<QPushButton>("RefreshCMD")->isHidden());
+    for (int i = 0; i < 8; ++i)
+        QVERIFY(find<QCheckBox>("DisplayGraphCHK_" + QString::number(i))->isHidden());
+    // What Tab can reach lies inside the window.
+    for (QWidget* w : m_window->findChildren<QWidget*>()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            QVERIFY2(m_window->rect().contains(QRect(w->mapTo(m_window, QPoint()), w->size())),
+                     qPrintable(w->objectName()));
+    }
+    find<QCheckBox>("DisplayGraphCHK_6")->setChecked(false);
+    QCOMPARE(visibleLines("TminLine_", 3), QString());
+    find<QCheckBox>("DisplayGraphCHK_6")->setChecked(true);
+    QCOMPARE(visibleLines("TminLine_", 3), "TminLine_0 TminLine_1 TminLine_2");
 }
 
 QTEST_MAIN(TstAdvanced46)

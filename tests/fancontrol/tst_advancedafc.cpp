@@ -9,6 +9,7 @@
 #include "shell/mainwindowlink.h"
 #include "shell/progress.h"
 #include "shell/startupstate.h"
+#include "tests/fancontrol/insidewindow.h"
 #include "tests/support/windowbench.h"
 
 #include <QCheckBox>
@@ -145,6 +146,7 @@ private slots:
     void clearFlagAtLoad();
     void closeEndsPolling();
     void closingDuringSlowTick();
+    void everyControlInsideTheWindow();
 };
 
 void TstAdvancedAfc::init() {
@@ -669,6 +671,24 @@ void TstAdvancedAfc::closingDuringSlowTick() {
     QVERIFY(m_bench->messages().boxes().isEmpty());
     QTest::qWait(450);
     QCOMPARE(transfers(trace()), QStringList{"smbus-read 2E 26"});
+}
+
+// Every control a user sees lies inside the window. The graph's frame, designed to reach 240 twips
+// above the window so that the graph starts at the window's top, starts at the top and keeps its
+// twips: the graph, the legend and the lines stand where they did.
+void TstAdvancedAfc::everyControlInsideTheWindow() {
+    open();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    const QStringList outside = controlsOutside(m_window);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
+    fancontrol::TwipsCanvas* frame = m_window->afcFrame();
+    // 2280, -240, 5865 x 3975 twips, less the top and the 60 twips past the right edge.
+    QCOMPARE(frame->geometry(), QRect(152, 0, 387, 249));
+    QCOMPARE(frame->hiddenTopTwips(), 240);
+    QCOMPARE(m_window->controls().Graph[0]->top(), 240.0f);
+    QCOMPARE(find<TwipsLabel>("TempRangeHigh1LBL_1")->geometry().topLeft(), QPoint(8, 16)); // 120, 480 twips
+    QVERIFY(frame->geometry().bottom() < m_window->controls().FanTab->geometry().top() + 1);
+    QVERIFY(m_window->findChild<QWidget*>("RefreshCMD")->isHidden());
 }
 
 QTEST_MAIN(TstAdvancedAfc)

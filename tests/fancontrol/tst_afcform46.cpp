@@ -8,6 +8,7 @@
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "shell/startupstate.h"
+#include "tests/fancontrol/insidewindow.h"
 #include "tests/support/windowbench.h"
 
 #include <QApplication>
@@ -138,6 +139,9 @@ private slots:
     void fullMinPwm();
     void tickDuringLoadKeepsRefreshing();
     void closingDuringTick();
+    void pwmLabelsApart_data();
+    void pwmLabelsApart();
+    void everyControlInsideTheWindow();
 };
 
 void TstAfcForm46::init() {
@@ -650,6 +654,41 @@ void TstAfcForm46::closingDuringTick() {
     QTest::qWait(700);
     QCOMPARE(trace().size(), seen);
     QVERIFY(m_bench->messages().boxes().isEmpty());
+}
+
+void TstAfcForm46::pwmLabelsApart_data() {
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("min");
+    QTest::newRow("apart") << 200 << 100;
+    QTest::newRow("both 0") << 0 << 0;
+    QTest::newRow("both 255") << 255 << 255;
+    QTest::newRow("min above max") << 100 << 101;
+}
+
+// The Max PWM and Min PWM captions of PWM 1 never print over one another; levels far enough
+// apart keep both captions 100 twips above their lines.
+void TstAfcForm46::pwmLabelsApart() {
+    QFETCH(int, max);
+    QFETCH(int, min);
+    QVERIFY(open({{0x38, max}, {0x64, min}}));
+    TwipsLabel* maxLabel = label("PWMMaxLBL_0");
+    TwipsLabel* minLabel = label("PWMMinLBL_0");
+    QVERIFY2(std::abs(maxLabel->y() - minLabel->y()) >= maxLabel->fontMetrics().height(),
+             qPrintable(QString("%1 %2").arg(maxLabel->y()).arg(minLabel->y())));
+    const float upper = std::min(line("MaxPWMLine_0")->y1(), line("MinPWMLine_0")->y1()) - 100;
+    QCOMPARE(std::min(maxLabel->top(), minLabel->top()), upper);
+    if (max - min > 20) {
+        QCOMPARE(maxLabel->top(), line("MaxPWMLine_0")->y1() - 100);
+        QCOMPARE(minLabel->top(), line("MinPWMLine_0")->y1() - 100);
+    }
+}
+
+// Every control a user sees, on each tab, lies inside the window.
+void TstAfcForm46::everyControlInsideTheWindow() {
+    QVERIFY(open());
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    const QStringList outside = controlsOutside(m_window);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
 }
 
 QTEST_MAIN(TstAfcForm46)

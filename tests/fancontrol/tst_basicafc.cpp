@@ -8,6 +8,7 @@
 #include "shell/mainwindowlink.h"
 #include "shell/progress.h"
 #include "shell/startupstate.h"
+#include "tests/fancontrol/insidewindow.h"
 #include "tests/support/windowbench.h"
 
 #include <QCheckBox>
@@ -119,6 +120,9 @@ private slots:
     void closingDuringSlowRead();
     void closeEndsPolling();
     void failedReadDuringLoad();
+    void pwmLabelsApart_data();
+    void pwmLabelsApart();
+    void everyControlInsideTheWindow();
 };
 
 void TstBasicAfc::init() {
@@ -657,6 +661,60 @@ void TstBasicAfc::failedReadDuringLoad() {
              QStringList({"usb-write 2E 5C 00 ok", "usb-write 2E 5D 40 ok", "usb-write 2E 5E 20 ok"}));
     QCOMPARE(m_bench->board().reg(0x67), 0x68);
     QCOMPARE(m_bench->main().panelText(2), "");
+}
+
+void TstBasicAfc::pwmLabelsApart_data() {
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("min");
+    QTest::addColumn<bool>("asLaidOut"); // both 100 twips above their lines
+    QTest::newRow("apart") << 200 << 100 << true;
+    QTest::newRow("both 0") << 0 << 0 << false;
+    QTest::newRow("both 255") << 255 << 255 << false;
+    QTest::newRow("two steps apart") << 200 << 198 << false;
+    QTest::newRow("min above max") << 100 << 101 << false;
+}
+
+// Max PWM and Min PWM captions never print over one another: levels too close for two lines of
+// text put the lower level's caption one line below the other's.
+void TstBasicAfc::pwmLabelsApart() {
+    QFETCH(int, max);
+    QFETCH(int, min);
+    QFETCH(bool, asLaidOut);
+    QVERIFY(open({{0x38, max}, {0x64, min}}));
+    TwipsLabel* maxLabel = label("PWMMaxLBL_0");
+    TwipsLabel* minLabel = label("PWMMinLBL_0");
+    const float maxAt = line("MaxPWMLine_0")->y1() - 100;
+    const float minAt = line("MinPWMLine_0")->y1() - 100;
+    const int lineHeight = maxLabel->fontMetrics().height();
+    QVERIFY2(std::abs(maxLabel->y() - minLabel->y()) >= lineHeight,
+             qPrintable(QString("%1 %2").arg(maxLabel->y()).arg(minLabel->y())));
+    if (asLaidOut) {
+        QCOMPARE(maxLabel->top(), maxAt);
+        QCOMPARE(minLabel->top(), minAt);
+    } else if (max >= min) {
+        QCOMPARE(maxLabel->top(), maxAt);
+        QVERIFY(minLabel->top() > maxLabel->top());
+    } else {
+        QCOMPARE(minLabel->top(), minAt);
+        QVERIFY(maxLabel->top() > minLabel->top());
+    }
+}
+
+// Every control a user sees, on each tab, lies inside the window, and the "Fan Behavior:" caption
+// ends where the list beside it begins.
+void TstBasicAfc::everyControlInsideTheWindow() {
+    QVERIFY(open());
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    const QStringList outside = controlsOutside(m_window);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
+    for (int t = 0; t < 3; ++t) {
+        auto* caption = find<QLabel>("Label2_" + QString::number(BasicAFCFRM::channelOfTab(t)));
+        auto* list = find<QComboBox>("FanBehaviorCOMBO_" + QString::number(t));
+        QCOMPARE(caption->geometry(), QRect(8, 384, 48, 33)); // 120, 5760, 720 x 495 twips
+        QVERIFY(caption->geometry().right() < list->geometry().left());
+        for (const QString& word : QStringList{"Fan", "Behavior:"})
+            QVERIFY(caption->fontMetrics().horizontalAdvance(word) <= caption->width());
+    }
 }
 
 QTEST_MAIN(TstBasicAfc)
