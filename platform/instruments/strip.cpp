@@ -1,7 +1,10 @@
 #include "platform/instruments/strip.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -58,6 +61,30 @@ QString axisText(double v) {
     return QString::number(v, 'g', 5);
 }
 
+// Vertical position of a value in the plot; far-off values are held near it.
+double plotY(double v, const QRect& plot, double lo, double scale) {
+    const double yLimit = 2.0 * plot.height();
+    const double y = plot.bottom() - (v - lo) * scale;
+    return std::clamp(y, plot.top() - yLimit, plot.bottom() + yLimit);
+}
+
+double verticalScale(const QRect& plot, double lo, double hi) {
+    return (plot.height() - 1) / (hi - lo);
+}
+
+// Horizontal distance of two points of a trace that keeps capacity points across the plot.
+double pointSpacing(const QRect& plot, int capacity) {
+    return capacity > 1 ? double(plot.width() - 1) / (capacity - 1) : 0.0;
+}
+
+QRect topArrow(const QRect& plot) {
+    return QRect(plot.left() - ArrowSize - 1, plot.top(), ArrowSize, ArrowSize);
+}
+
+QRect bottomArrow(const QRect& plot) {
+    return QRect(plot.left() - ArrowSize - 1, plot.bottom() - ArrowSize + 1, ArrowSize, ArrowSize);
+}
+
 } // namespace
 
 void Strip::Trace::resize(int capacity) {
@@ -89,6 +116,10 @@ int Strip::defaultColor(int trace) {
 
 Strip::Strip(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_frame = new QTimer(this);
+    m_frame->setSingleShot(true);
+    m_frame->setTimerType(Qt::PreciseTimer);
+    connect(m_frame, &QTimer::timeout, this, &Strip::paintPoints);
     setTraceCount(DefaultTraceCount);
 }
 
@@ -114,7 +145,7 @@ void Strip::addPoint(double value, int index) {
         return;
     if (Trace* t = trace(index)) {
         t->push(value);
-        update();
+        pointsChanged();
     }
 }
 
@@ -123,7 +154,64 @@ void Strip::clear() {
         t.head = 0;
         t.count = 0;
     }
+    pointsChanged();
+}
+
+void Strip::restyle() {
+    ++m_look;
     update();
+}
+
+// Points that come within one frame of the last paint wait for the frame's end; the rest are
+// painted as soon as the caller returns to the event loop, together with any that follow at once.
+void Strip::pointsChanged() {
+    if (m_frame->isActive())
+        return;
+    const qint64 since = m_sincePointsPainted.isValid() ? m_sincePointsPainted.elapsed() : FrameMs;
+    m_frame->start(static_cast<int>(std::clamp<qint64>(FrameMs - since, 0, FrameMs)));
+}
+
+void Strip::paintPoints() {
+    m_sincePointsPainted.start();
+    if (!isVisible())
+        return; // painted whole when shown
+    const BackdropKey key = backdropKey();
+    if (m_shownBackdrop != key)
+        update();                      // the scale moves with the points
+    else if (!showsPoints(key.layout)) // e.g. a steady value on a full trace changes no pixel
+        update(m_shownBand.united(traceBand(key.layout)));
+}
+
+std::vector<std::vector<double>> Strip::pointsSnapshot() const {
+    std::vector<std::vector<double>> out(m_traces.size());
+    for (size_t k = 0; k < m_traces.size(); ++k) {
+        const Trace& t = m_traces[k];
+        out[k].reserve(static_cast<size_t>(t.count) + 1);
+        out[k].push_back(static_cast<double>(t.ring.size())); // the spacing of the points
+        for (int i = 0; i < t.count; ++i) {
+            const double v = t.at(i);
+            out[k].push_back(std::isfinite(v) ? v : qQNaN()); // every gap alike
+        }
+    }
+    return out;
+}
+
+bool Strip::showsPoints(const Layout& l) const {
+    if (!m_shown.valid || !(m_shown.layout == l) || m_shown.values.size() != m_traces.size())
+        return false;
+    for (size_t k = 0; k < m_traces.size(); ++k) {
+        const Trace& t = m_traces[k];
+        const std::vector<double>& shown = m_shown.values[k];
+        if (shown.size() != static_cast<size_t>(t.count) + 1 || shown[0] != double(t.ring.size()))
+            return false;
+        for (int i = 0; i < t.count; ++i) {
+            const double v = t.at(i);
+            const double w = shown[static_cast<size_t>(i) + 1];
+            if (std::isfinite(v) ? v != w : !std::isnan(w))
+                return false;
+        }
+    }
+    return true;
 }
 
 int Strip::pointCount(int index) const {
@@ -143,7 +231,7 @@ std::vector<double> Strip::points(int index) const {
 
 void Strip::setTitle(const QString& title) {
     m_title = title;
-    update();
+    restyle();
 }
 
 QStringList Strip::captions() const {
@@ -157,7 +245,7 @@ void Strip::setCaptions(const QStringList& captions) {
     m_captions.clear();
     for (int i = 0; i < std::min<int>(static_cast<int>(captions.size()), MaxCaptions); ++i)
         setCaptionText(i + 1, captions[i]);
-    update();
+    restyle();
 }
 
 void Strip::setTraceCount(int count) {
@@ -171,7 +259,7 @@ void Strip::setTraceCount(int count) {
     }
     if (m_traceIndex >= count)
         m_traceIndex = count - 1;
-    update();
+    restyle();
 }
 
 void Strip::setTraceIndex(int index) {
@@ -187,7 +275,7 @@ int Strip::traceColor(int index) const {
 void Strip::setTraceColor(int index, int rgb) {
     if (Trace* t = trace(index)) {
         t->color = rgb & 0xffffff;
-        update();
+        restyle();
     }
 }
 
@@ -199,7 +287,7 @@ int Strip::traceStyle(int index) const {
 void Strip::setTraceStyle(int index, int style) {
     if (Trace* t = trace(index)) {
         t->style = style;
-        update();
+        restyle();
     }
 }
 
@@ -216,7 +304,7 @@ void Strip::setTracePoints(int index, double points) {
         static_cast<int>(std::clamp(std::round(points), double(MinTracePoints), double(MaxTracePoints)));
     if (capacity != static_cast<int>(t->ring.size())) {
         t->resize(capacity);
-        update();
+        restyle();
     }
 }
 
@@ -248,7 +336,7 @@ QString Strip::captionText(int entry) const {
 void Strip::setCaptionText(int entry, const QString& text) {
     if (Caption* c = caption(entry, true)) {
         c->text = text;
-        update();
+        restyle();
     }
 }
 
@@ -261,7 +349,7 @@ int Strip::captionColor(int entry) const {
 void Strip::setCaptionColor(int entry, int rgb) {
     if (Caption* c = caption(entry, true)) {
         c->color = rgb & 0xffffff;
-        update();
+        restyle();
     }
 }
 
@@ -279,25 +367,25 @@ void Strip::setRangeMax(double v) {
 void Strip::setViewMin(double v) {
     if (std::isfinite(v)) {
         m_viewMin = v;
-        update();
+        restyle();
     }
 }
 
 void Strip::setViewMax(double v) {
     if (std::isfinite(v)) {
         m_viewMax = v;
-        update();
+        restyle();
     }
 }
 
 void Strip::setAutoScale(int on) {
     m_autoScale = on;
-    update();
+    restyle();
 }
 
 void Strip::setBackColor(const QColor& color) {
     m_back = color;
-    update();
+    restyle();
 }
 
 bool Strip::setDispatchProperty(int dispId, const QVariant& value) {
@@ -374,23 +462,74 @@ int Strip::legendHeight() const {
     return rows * fm.height();
 }
 
-QRect Strip::plotRect() const {
-    const QFontMetrics fm(smallFont(font()));
+// Measured again only when the size, a setting or the shown range changed: text is costly to measure.
+const Strip::Layout& Strip::layout() const {
     const auto [lo, hi] = shownRange();
+    if (m_layoutValid && m_layout.size == size() && m_layout.look == m_look && m_layout.lo == lo &&
+        m_layout.hi == hi)
+        return m_layout;
+    const QFontMetrics fm(smallFont(font()));
     const int labels = std::max(fm.horizontalAdvance(axisText(lo)), fm.horizontalAdvance(axisText(hi)));
     const int top = (m_title.isEmpty() ? Gap : fontMetrics().height()) + legendHeight() + Gap;
     const int left = labels + ArrowSize + 2 * Gap;
-    return QRect(left, top, std::max(1, width() - left - Gap), std::max(1, height() - top - Gap));
+    m_layout = {size(), m_look, lo, hi,
+                QRect(left, top, std::max(1, width() - left - Gap), std::max(1, height() - top - Gap))};
+    m_layoutValid = true;
+    return m_layout;
+}
+
+QRect Strip::plotRect() const {
+    return layout().plot;
 }
 
 QRect Strip::topArrowRect() const {
-    const QRect plot = plotRect();
-    return QRect(plot.left() - ArrowSize - 1, plot.top(), ArrowSize, ArrowSize);
+    return topArrow(plotRect());
 }
 
 QRect Strip::bottomArrowRect() const {
-    const QRect plot = plotRect();
-    return QRect(plot.left() - ArrowSize - 1, plot.bottom() - ArrowSize + 1, ArrowSize, ArrowSize);
+    return bottomArrow(plotRect());
+}
+
+QRgb Strip::textColor() const {
+    return palette().color(QPalette::WindowText).rgba();
+}
+
+Strip::BackdropKey Strip::backdropKey() const {
+    return {layout(), devicePixelRatioF(), textColor()};
+}
+
+// The smallest rectangle inside the plot that holds every trace as painted now.
+QRect Strip::traceBand(const Layout& l) const {
+    const double scale = verticalScale(l.plot, l.lo, l.hi);
+    double left = INFINITY;
+    double top = INFINITY;
+    double bottom = -INFINITY;
+    for (const Trace& t : m_traces) {
+        double traceTop = INFINITY;
+        double traceBottom = -INFINITY;
+        for (int i = 0; i < t.count; ++i) {
+            const double v = t.at(i);
+            if (!std::isfinite(v))
+                continue;
+            const double y = plotY(v, l.plot, l.lo, scale);
+            traceTop = std::min(traceTop, y);
+            traceBottom = std::max(traceBottom, y);
+        }
+        if (traceTop > traceBottom)
+            continue;
+        const double dx = pointSpacing(l.plot, static_cast<int>(t.ring.size()));
+        left = std::min(left, l.plot.right() - (t.count - 1) * dx);
+        top = std::min(top, traceTop);
+        bottom = std::max(bottom, traceBottom);
+    }
+    if (top > bottom)
+        return QRect();
+    // A margin for the rounding of the line's pixels.
+    const int margin = 2;
+    const QRect band(
+        QPoint(static_cast<int>(std::floor(left)) - margin, static_cast<int>(std::floor(top)) - margin),
+        QPoint(l.plot.right(), static_cast<int>(std::ceil(bottom)) + margin));
+    return band & l.plot.adjusted(1, 1, -1, -1);
 }
 
 void Strip::mousePressEvent(QMouseEvent* event) {
@@ -429,7 +568,7 @@ void Strip::mouseMoveEvent(QMouseEvent* event) {
         m_viewMax = m_zoomMin + span * std::pow(2.0, -dy / unit);
     else
         m_viewMin = m_zoomMax - span * std::pow(2.0, dy / unit);
-    update();
+    restyle();
     event->accept();
 }
 
@@ -446,29 +585,89 @@ void Strip::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && plotRect().contains(event->position().toPoint())) {
         m_viewMin = m_rangeMin;
         m_viewMax = m_rangeMax;
-        update();
+        restyle();
         event->accept();
         return;
     }
     QWidget::mouseDoubleClickEvent(event);
 }
 
-void Strip::paintEvent(QPaintEvent*) {
+void Strip::changeEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        restyle();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+// The backdrop is copied for the part asked for, and the traces drawn over it.
+void Strip::paintEvent(QPaintEvent* event) {
+    const BackdropKey key = backdropKey();
+    const Layout& l = key.layout;
+    const qreal ratio = key.ratio;
+    const QRegion& region = event->region();
+    if (m_backdrop.isNull() || !(m_backdropKey == key))
+        drawBackdrop(key);
     QPainter painter(this);
-    painter.fillRect(rect(), m_back);
-    const QColor text = palette().color(QPalette::WindowText);
+    const QRect r = event->rect();
+    painter.drawPixmap(r.topLeft(), m_backdrop,
+                       QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    painter.setClipRect(l.plot.adjusted(1, 1, -1, -1));
+    for (const Trace& t : m_traces)
+        if (t.count > 0)
+            paintTrace(painter, t, l.plot, l.lo, l.hi);
+
+    // Only a paint on the window's backing store changes what is on screen (grab() paints elsewhere).
+    QBackingStore* store = window()->backingStore();
+    if (store && painter.paintEngine()->paintDevice() == store->paintDevice())
+        notePainted(key, region);
+}
+
+// Keeps what the screen shows after a paint of the region. Parts covered by other widgets count
+// as painted: they are painted afresh when they show.
+void Strip::notePainted(const BackdropKey& key, const QRegion& region) {
+    const QRegion painted = region + (QRegion(rect()) - visibleRegion());
+    if ((QRegion(rect()) - painted).isEmpty()) {
+        m_shownBackdrop = key;
+        m_wholeAskedFor.reset();
+    } else if (m_shownBackdrop != key && m_wholeAskedFor != key) {
+        m_wholeAskedFor = key; // asked once: a paint never asks for the next one without end
+        update();              // the scale changed beside the part painted
+    }
+    const QRect band = traceBand(key.layout);
+    const QRect r = painted.boundingRect();
+    const bool whole = (QRegion(m_shownBand.united(band)) - painted).isEmpty();
+    m_shownBand = (QRegion(m_shownBand) - painted).isEmpty() ? band & r : m_shownBand.united(band & r);
+    m_shown.valid = whole;
+    if (whole) {
+        m_shown.layout = key.layout;
+        m_shown.values = pointsSnapshot();
+    }
+}
+
+void Strip::drawBackdrop(const BackdropKey& key) {
+    const Layout& l = key.layout;
+    QPixmap picture((QSizeF(l.size) * key.ratio).toSize());
+    picture.setDevicePixelRatio(key.ratio);
+    QPainter painter(&picture);
+    painter.setFont(font());
+    painter.fillRect(QRect(QPoint(), l.size), m_back);
+    const QColor text = QColor::fromRgba(key.text);
 
     if (!m_title.isEmpty()) {
         painter.setPen(text);
-        painter.drawText(QRect(0, 0, width(), fontMetrics().height()), Qt::AlignCenter, m_title);
+        painter.drawText(QRect(0, 0, l.size.width(), fontMetrics().height()), Qt::AlignCenter, m_title);
     }
     const int legendTop = m_title.isEmpty() ? Gap : fontMetrics().height();
     painter.setFont(smallFont(font()));
     paintLegend(painter, legendTop);
 
-    const QRect plot = plotRect();
-    const auto [lo, hi] = shownRange();
-
+    const QRect& plot = l.plot;
     painter.setPen(QPen(QColor(0xd8, 0xd8, 0xd8), 1, Qt::DotLine));
     for (int i = 1; i < 4; ++i)
         painter.drawLine(plot.left(), plot.top() + plot.height() * i / 4, plot.right(),
@@ -482,27 +681,24 @@ void Strip::paintEvent(QPaintEvent*) {
     painter.setPen(text);
     const int labelRight = plot.left() - ArrowSize - Gap;
     const int lh = painter.fontMetrics().height();
-    painter.drawText(QRect(0, plot.top(), labelRight, lh), Qt::AlignRight | Qt::AlignTop, axisText(hi));
+    painter.drawText(QRect(0, plot.top(), labelRight, lh), Qt::AlignRight | Qt::AlignTop, axisText(l.hi));
     painter.drawText(QRect(0, plot.bottom() - lh + 1, labelRight, lh), Qt::AlignRight | Qt::AlignBottom,
-                     axisText(lo));
+                     axisText(l.lo));
 
     if (m_autoScale == 0) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0x50, 0x50, 0x50));
-        const QRectF up = topArrowRect();
-        const QRectF down = bottomArrowRect();
+        const QRectF up = topArrow(plot);
+        const QRectF down = bottomArrow(plot);
         painter.drawPolygon(
             QPolygonF({QPointF(up.center().x(), up.top()), up.bottomRight(), up.bottomLeft()}));
         painter.drawPolygon(
             QPolygonF({down.topLeft(), down.topRight(), QPointF(down.center().x(), down.bottom())}));
-        painter.setRenderHint(QPainter::Antialiasing, false);
     }
-
-    painter.setClipRect(plot.adjusted(1, 1, -1, -1));
-    for (const Trace& t : m_traces)
-        if (t.count > 0)
-            paintTrace(painter, t, plot, lo, hi);
+    painter.end();
+    m_backdrop = picture;
+    m_backdropKey = key;
 }
 
 void Strip::paintLegend(QPainter& painter, int top) {
@@ -528,14 +724,8 @@ void Strip::paintLegend(QPainter& painter, int top) {
 
 // Newest point at the right edge; the trace's history spans the width. Gaps at non-finite points.
 void Strip::paintTrace(QPainter& painter, const Trace& t, const QRect& plot, double lo, double hi) const {
-    const int capacity = static_cast<int>(t.ring.size());
-    const double dx = capacity > 1 ? double(plot.width() - 1) / (capacity - 1) : 0.0;
-    const double scale = (plot.height() - 1) / (hi - lo);
-    const double yLimit = 2.0 * plot.height();
-    auto yOf = [&](double v) {
-        const double y = plot.bottom() - (v - lo) * scale;
-        return std::clamp(y, plot.top() - yLimit, plot.bottom() + yLimit);
-    };
+    const double dx = pointSpacing(plot, static_cast<int>(t.ring.size()));
+    const double scale = verticalScale(plot, lo, hi);
     painter.setPen(QPen(QColor::fromRgb(static_cast<QRgb>(t.color)), 1));
     QPolygonF line;
     line.reserve(t.count * (t.style == Steps ? 2 : 1));
@@ -553,7 +743,7 @@ void Strip::paintTrace(QPainter& painter, const Trace& t, const QRect& plot, dou
             continue;
         }
         const double x = plot.right() - (t.count - 1 - i) * dx;
-        const double y = yOf(v);
+        const double y = plotY(v, plot, lo, scale);
         if (t.style == Steps && !line.isEmpty())
             line << QPointF(x, line.back().y());
         line << QPointF(x, y);

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
+
+class QTimer;
 
 namespace instruments {
 
@@ -25,6 +30,10 @@ namespace instruments {
 //
 // A chart that the program has hidden (hide(), setVisible(false)) keeps its points and takes no
 // new ones until it is shown again.
+//
+// Painting: new points are painted at most once per FrameMs, however fast they come, and only
+// the band of the plot that the traces cover before and after; the rest of the chart (title,
+// legend, grid, scale) is kept in a picture that is redrawn only when it changes.
 class Strip : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("ProgId", "STRIPLib.Strip")
@@ -53,6 +62,8 @@ public:
     static constexpr int MinTracePoints = 2;
     static constexpr int DefaultTracePoints = 600;
     static constexpr int MaxCaptions = 64;
+    // Shortest time between two paints for new points (one frame at 60 Hz).
+    static constexpr int FrameMs = 16;
 
     // TraceStyle values.
     enum TraceStyleValue { Steps = 1, Lines = 2 };
@@ -165,6 +176,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -187,10 +199,45 @@ private:
         int color = 0;
     };
 
+    // Where the parts go for one size, look and shown range.
+    struct Layout {
+        QSize size;
+        quint64 look = 0;
+        double lo = 0;
+        double hi = 1;
+        QRect plot;
+        bool operator==(const Layout& o) const {
+            return size == o.size && look == o.look && lo == o.lo && hi == o.hi;
+        }
+    };
+    // What the picture of everything but the traces is drawn for.
+    struct BackdropKey {
+        Layout layout;
+        qreal ratio = 0;
+        QRgb text = 0;
+        bool operator==(const BackdropKey& o) const {
+            return layout == o.layout && ratio == o.ratio && text == o.text;
+        }
+    };
+
     Trace* trace(int index);
     const Trace* trace(int index) const;
     Caption* caption(int entry, bool create);
+    const Layout& layout() const;
+    QRgb textColor() const;
+    BackdropKey backdropKey() const;
     int legendHeight() const;
+    // A setting other than the points changed: the whole chart is painted again.
+    void restyle();
+    // The points changed: their band is painted with the next frame.
+    void pointsChanged();
+    void paintPoints();
+    QRect traceBand(const Layout& l) const;
+    // The traces' values as painted: equal values on the same layout give the same picture.
+    std::vector<std::vector<double>> pointsSnapshot() const;
+    bool showsPoints(const Layout& l) const;
+    void notePainted(const BackdropKey& key, const QRegion& region);
+    void drawBackdrop(const BackdropKey& key);
     void paintLegend(QPainter& painter, int top);
     void paintTrace(QPainter& painter, const Trace& t, const QRect& plot, double lo, double hi) const;
 
@@ -206,6 +253,23 @@ private:
     int m_autoScale = 0;
     QColor m_back = Qt::white;
     bool m_takesPoints = true;
+
+    quint64 m_look = 0; // counts the changes of anything but the points
+    mutable Layout m_layout;
+    mutable bool m_layoutValid = false;
+    QPixmap m_backdrop;
+    BackdropKey m_backdropKey;
+    std::optional<BackdropKey> m_shownBackdrop; // what the screen shows around the traces
+    std::optional<BackdropKey> m_wholeAskedFor;
+    QRect m_shownBand; // where traces may be on screen now
+    // What the screen shows of the traces, when it shows them whole (else not valid).
+    struct ShownPoints {
+        bool valid = false;
+        Layout layout;
+        std::vector<std::vector<double>> values;
+    } m_shown;
+    QTimer* m_frame = nullptr;
+    QElapsedTimer m_sincePointsPainted;
 
     enum class Zoom { None, Top, Bottom };
     Zoom m_zoom = Zoom::None;

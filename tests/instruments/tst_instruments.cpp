@@ -5,7 +5,10 @@
 #include "platform/instruments/toggle.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -64,6 +67,99 @@ bool isMultiple(double v, double step) {
     return std::abs(k - std::round(k)) < 1e-6;
 }
 
+// The region of every paint a widget gets.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    QList<QRegion> paints;
+
+    // Waits for a first paint and then until five frames pass without one; forgets them.
+    void settle() {
+        QTRY_VERIFY(!paints.isEmpty());
+        for (int tries = 0; tries < 40; ++tries) {
+            const auto seen = paints.size();
+            QTest::qWait(5 * Strip::FrameMs);
+            if (paints.size() == seen)
+                break;
+        }
+        paints.clear();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            paints << static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// What the screen shows of a window, and what a widget paints from scratch.
+QImage onScreen(QWidget& window) {
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage paintedWhole(QWidget& w) {
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Chart set-ups by name, as the program's windows make them.
+void setUpStrip(Strip& s, const QString& setup) {
+    s.resize(300, 200);
+    if (setup == "logic") { // the register display's view of 8 bits
+        s.setTraceCount(8);
+        for (int t = 0; t < 8; ++t) {
+            s.setTracePoints(t, 192);
+            s.setTraceStyle(t, Strip::Steps);
+        }
+        s.setRangeMax(8);
+        s.setViewMax(8);
+    } else {
+        s.setTraceCount(2);
+        s.setTracePoints(0, setup == "steady" ? 40 : 192);
+        s.setTracePoints(1, 150);
+        if (setup == "auto scale")
+            s.setAutoScale(1);
+    }
+}
+
+// Point i of a set-up: waves, bit patterns, gaps or a steady value.
+void addStripPoint(Strip& s, const QString& setup, int i) {
+    if (setup == "logic") {
+        const int value = (i * 37) & 0xFF;
+        for (int k = 7; k >= 0; --k)
+            s.addPoint(k + ((value >> k) & 1 ? 0.9 : 0.1), k);
+        return;
+    }
+    if (setup == "steady") {
+        s.addPoint(i < 60 ? 40 + i % 3 : 42, 0);
+        return;
+    }
+    const double grow = setup == "auto scale" ? i * 0.5 : 0;
+    const bool gap = setup == "gaps" && i % 37 < 3;
+    s.addPoint(gap ? qQNaN() : 50 + 40 * std::sin(i * 0.05) + grow, 0);
+    s.addPoint(gap ? qQNaN() : 30 + 20 * std::cos(i * 0.11) - grow, 1);
+}
+
+// A change made after the points.
+void changeStrip(Strip& s, const QString& change) {
+    if (change == "clear")
+        s.clear();
+    else if (change == "title")
+        s.setTitle("Remote 2");
+    else if (change == "caption colour")
+        s.setCaptionColor(1, 0x00ff00);
+    else if (change == "trace colour")
+        s.setTraceColor(0, 0xff00ff);
+    else if (change == "zoom")
+        s.setViewMax(60);
+    else if (change == "size")
+        s.resize(350, 180);
+    else if (change == "font")
+        s.setFont(QFont(s.font().family(), 14));
+    else if (change == "back colour")
+        s.setBackColor(QColor(0xff, 0xff, 0xe0));
+}
+
 } // namespace
 
 class TestInstruments : public QObject {
@@ -111,6 +207,12 @@ private slots:
     void stripZoomArrows();
     void stripCaptionSettingGivenToTrace();
     void stripRendersTraceAndTitle();
+    void stripScreenEqualsFreshPicture_data();
+    void stripScreenEqualsFreshPicture();
+    void stripPaintsPointsOncePerFrame();
+    void stripPartlyCovered();
+    void stripPaintsOnlyTheChangedBand_data();
+    void stripPaintsOnlyTheChangedBand();
 
     // Percentage bar
     void percentValues_data();
@@ -858,6 +960,192 @@ void TestInstruments::stripRendersTraceAndTitle() {
         for (int x = 0; x < img.width(); ++x)
             titleInk += img.pixelColor(x, yy).lightness() < 100;
     QVERIFY(titleInk > 10);
+}
+
+// Points painted a few at a time (with grab() between) leave on screen the picture that a chart
+// given all of them at once paints.
+void TestInstruments::stripScreenEqualsFreshPicture_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("change"); // made after the points
+    QTest::newRow("lines, past the history") << "lines" << 400 << "";
+    QTest::newRow("lines, the first points") << "lines" << 30 << "";
+    QTest::newRow("logic view") << "logic" << 300 << "";
+    QTest::newRow("gaps") << "gaps" << 250 << "";
+    QTest::newRow("auto scale follows the points") << "auto scale" << 260 << "";
+    QTest::newRow("steady value on a full trace") << "steady" << 200 << "";
+    QTest::newRow("cleared") << "lines" << 120 << "clear";
+    QTest::newRow("title after points") << "lines" << 120 << "title";
+    QTest::newRow("caption colour after points") << "lines" << 120 << "caption colour";
+    QTest::newRow("trace colour after points") << "lines" << 120 << "trace colour";
+    QTest::newRow("zoom after points") << "lines" << 120 << "zoom";
+    QTest::newRow("size after points") << "lines" << 120 << "size";
+    QTest::newRow("font after points") << "logic" << 120 << "font";
+    QTest::newRow("back colour after points") << "steady" << 120 << "back colour";
+}
+
+void TestInstruments::stripScreenEqualsFreshPicture() {
+    QFETCH(QString, setup);
+    QFETCH(int, points);
+    QFETCH(QString, change);
+    const QStringList captions{"Local", "Remote 1"};
+    Strip shown("Temperature", captions);
+    setUpStrip(shown, setup);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    for (int i = 0; i < points; ++i) {
+        addStripPoint(shown, setup, i);
+        if (i % 7 == 0)
+            QCoreApplication::processEvents();
+        if (i % 11 == 0)
+            shown.grab();
+        if (i % 40 == 0)
+            QTest::qWait(Strip::FrameMs + 4);
+    }
+    changeStrip(shown, change);
+
+    Strip fresh("Temperature", captions);
+    setUpStrip(fresh, setup);
+    for (int i = 0; i < points; ++i)
+        addStripPoint(fresh, setup, i);
+    changeStrip(fresh, change);
+    const QImage expected = paintedWhole(fresh);
+    QCOMPARE(paintedWhole(shown), expected);
+    QTRY_COMPARE(onScreen(shown), expected);
+}
+
+// Points that come faster than the frames are painted once per frame.
+void TestInstruments::stripPaintsPointsOncePerFrame() {
+    Strip s("Temperature", {"Local"});
+    setUpStrip(s, "lines");
+    PaintLog log(&s);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    log.settle();
+
+    // Many points at once: one paint.
+    for (int i = 0; i < 200; ++i)
+        for (int t = 0; t < 2; ++t)
+            s.addPoint(i % 90, t);
+    QTRY_COMPARE(log.paints.size(), 1);
+    QTest::qWait(3 * Strip::FrameMs);
+    QCOMPARE(log.paints.size(), 1);
+
+    // A point with every pass of the event loop: at most one paint per frame.
+    log.paints.clear();
+    QElapsedTimer clock;
+    clock.start();
+    int passes = 0;
+    while (clock.elapsed() < 300) {
+        s.addPoint(passes++ % 90, 0);
+        QCoreApplication::processEvents();
+    }
+    const qint64 elapsed = clock.elapsed();
+    QTRY_VERIFY(!log.paints.isEmpty());
+    const auto paints = log.paints.size();
+    QVERIFY2(paints <= elapsed / Strip::FrameMs + 2,
+             qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints).arg(elapsed)));
+    QVERIFY(passes > paints);
+}
+
+// A chart partly covered by another widget (as a window's tree may cover a chart's foot): its
+// paints come to rest, and what shows of it is what a fresh chart paints.
+void TestInstruments::stripPartlyCovered() {
+    QWidget window;
+    window.resize(300, 200);
+    auto* s = new Strip("Temperature", {"Local"}, &window);
+    setUpStrip(*s, "auto scale");
+    auto* cover = new QWidget(&window);
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(0, 150, 300, 50);
+    PaintLog log(s);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    log.settle();
+    QTest::qWait(5 * Strip::FrameMs);
+    QCOMPARE(log.paints.size(), 0);
+
+    for (int i = 0; i < 150; ++i) {
+        addStripPoint(*s, "auto scale", i);
+        if (i % 30 == 0)
+            QTest::qWait(Strip::FrameMs + 4);
+    }
+    Strip fresh("Temperature", {"Local"});
+    setUpStrip(fresh, "auto scale");
+    for (int i = 0; i < 150; ++i)
+        addStripPoint(fresh, "auto scale", i);
+    const QRect shows(0, 0, 300, 150);
+    const QImage expected = paintedWhole(fresh).copy(shows);
+    QTRY_COMPARE(onScreen(window).copy(shows), expected);
+    log.settle();
+    QTest::qWait(5 * Strip::FrameMs);
+    QCOMPARE(log.paints.size(), 0);
+}
+
+// After the first picture a new point repaints the band the traces cover before and after it,
+// the whole chart when the scale moves, and nothing when no pixel changes.
+void TestInstruments::stripPaintsOnlyTheChangedBand_data() {
+    QTest::addColumn<QList<double>>("before");
+    QTest::addColumn<double>("added");
+    QTest::addColumn<int>("autoScale");
+    QTest::addColumn<QString>("painted"); // "band", "whole" or "nothing"
+    QTest::addColumn<double>("bandLow");  // the band's span of values
+    QTest::addColumn<double>("bandHigh");
+    QTest::newRow("steady value") << QList<double>{50, 50, 50} << 50.0 << 0 << "band" << 50.0 << 50.0;
+    QTest::newRow("value moves") << QList<double>{20, 20} << 80.0 << 0 << "band" << 20.0 << 80.0;
+    QTest::newRow("value out of range") << QList<double>{30} << 500.0 << 0 << "band" << 30.0 << 100.0;
+    QTest::newRow("gap") << QList<double>{60, 70} << qQNaN() << 0 << "band" << 60.0 << 70.0;
+    QTest::newRow("auto scale widens") << QList<double>{10, 20} << 90.0 << 1 << "whole" << 0.0 << 0.0;
+    QTest::newRow("auto scale holds") << QList<double>{10, 90} << 50.0 << 1 << "band" << 10.0 << 90.0;
+    QTest::newRow("full trace, same value")
+        << QList<double>{40, 40, 40, 40} << 40.0 << 0 << "nothing" << 0.0 << 0.0;
+}
+
+void TestInstruments::stripPaintsOnlyTheChangedBand() {
+    QFETCH(QList<double>, before);
+    QFETCH(double, added);
+    QFETCH(int, autoScale);
+    QFETCH(QString, painted);
+    QFETCH(double, bandLow);
+    QFETCH(double, bandHigh);
+    Strip s("Temperature", {"Local"});
+    s.resize(300, 200);
+    s.setTraceCount(1);
+    s.setTracePoints(0, 4);
+    s.setAutoScale(autoScale);
+    for (double v : before)
+        s.addPoint(v, 0);
+    PaintLog log(&s);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    log.settle();
+    const QRect plot = s.plotRect();
+
+    s.addPoint(added, 0);
+    if (painted == "nothing") {
+        QTest::qWait(5 * Strip::FrameMs);
+        QCOMPARE(log.paints.size(), 0);
+        return;
+    }
+    QTRY_VERIFY(!log.paints.isEmpty());
+    const QRect region = log.paints.first().boundingRect();
+    if (painted == "whole") {
+        QCOMPARE(region, s.rect());
+        return;
+    }
+    QVERIFY2(plot.adjusted(1, 1, -1, -1).contains(region), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                          .arg(region.x())
+                                                                          .arg(region.y())
+                                                                          .arg(region.width())
+                                                                          .arg(region.height())));
+    const auto [lo, hi] = s.shownRange();
+    const auto yOf = [&](double v) {
+        return std::clamp(plot.bottom() - (v - lo) * (plot.height() - 1) / (hi - lo), plot.top() + 1.0,
+                          plot.bottom() - 1.0);
+    };
+    // The band holds the values' rows inside the plot, with a few pixels to spare.
+    QVERIFY(region.top() <= yOf(bandHigh) && region.bottom() >= yOf(bandLow));
+    QVERIFY(region.top() >= yOf(bandHigh) - 4 && region.bottom() <= yOf(bandLow) + 4);
 }
 
 // ---------------------------------------------------------------- percentage bar
