@@ -1,6 +1,7 @@
 // The controls of the second family's advanced fan control window, as laid out in its design.
 #include "fancontrol/advanced46form.h"
 #include "fancontrol/afctexts.h"
+#include "fancontrol/designparts.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "platform/instruments/gslider.h"
@@ -31,35 +32,21 @@ const QColor Grey(192, 192, 192);
 const QColor LabelGrey(128, 128, 128);
 const QColor Blue(0, 0, 255);
 
-QString indexed(const char* name, int index) {
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
-}
+using parts::indexed;
 
 TwipsLine* line(TwipsCanvas* canvas, const char* name, int index, QLineF twips, const QColor& color,
                 Qt::PenStyle style, bool visible) {
-    auto* l = new TwipsLine(canvas, indexed(name, index));
-    l->setPoints(static_cast<float>(twips.x1()), static_cast<float>(twips.y1()),
-                 static_cast<float>(twips.x2()), static_cast<float>(twips.y2()));
-    l->setPen(color, 1, style);
-    l->setVisible(visible);
-    return l;
+    return parts::line(canvas, indexed(name, index), twips, color, 1, style, visible);
 }
 
 TwipsLabel* label(QWidget* parent, const char* name, int index, const QString& caption, QPoint at,
                   const QColor& color) {
-    auto* l = new TwipsLabel(parent, indexed(name, index), caption);
-    l->setForeColor(color);
-    l->setPlace(static_cast<float>(at.x()), static_cast<float>(at.y()), 1395, 135);
-    return l;
+    return parts::label(parent, indexed(name, index), caption, QRectF(at.x(), at.y(), 1395, 135), color,
+                        std::nullopt, std::nullopt);
 }
 
 instruments::GSlider* newSlider(QWidget* page, const char* name, int index, QRect twips, double max) {
-    auto* s = new instruments::GSlider(page);
-    s->setObjectName(indexed(name, index));
-    s->setRange(0, max);
-    s->setToolTip(QStringLiteral("Slide this to adjust the Fan Speed"));
-    TwipsCanvas::place(s, twips.x(), twips.y(), twips.width(), twips.height());
-    return s;
+    return parts::slider(page, indexed(name, index), twips, max, std::nullopt);
 }
 
 QFrame* swatch(QWidget* page, const QString& name, const QColor& color, QRect twips) {
@@ -218,18 +205,8 @@ void Advanced46AFCForm::buildFanTab(int f) {
     for (std::size_t b = 0; b < 3; ++b)
         m_boxes[uf][b] = swatch(page, indexed(boxes[b], f), BoxColor[b],
                                 {1200 + 120 * static_cast<int>(b), 765, 135, 135});
-    auto* combo = new QComboBox(page);
-    combo->setObjectName(indexed("FanBehaviorCOMBO", f));
-    for (const char* text : FanBehaviorTexts)
-        combo->addItem(QLatin1String(text));
-    combo->setCurrentIndex(-1);
-    QFont serif(QStringLiteral("MS Serif"));
-    serif.setStyleHint(QFont::Serif);
-    serif.setPointSizeF(6.75);
-    combo->setFont(serif);
-    TwipsCanvas::place(combo, 120, 960, 5535, 285);
-    behaviorLabel->setBuddy(combo);
-    k.FanBehaviorCOMBO[uf] = combo;
+    k.FanBehaviorCOMBO[uf] = parts::fanBehaviorList(page, f, behaviorLabel, QRect(120, 960, 5535, 285), true,
+                                                    parts::serifListFont());
     auto* allow = new QCheckBox(QStringLiteral("Allow PWM to switch off"), page);
     allow->setObjectName(indexed("AllowPWMOffCHK", f));
     TwipsCanvas::place(allow, 120, 1320, 2175, 195);

@@ -3,8 +3,10 @@
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afccurve46.h"
 #include "fancontrol/afcramp46.h"
+#include "fancontrol/afcreads.h"
 #include "fancontrol/afctexts.h"
 #include "fancontrol/busqueue.h"
+#include "fancontrol/fixedframe.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "model/chipio.h"
@@ -16,8 +18,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QLayout>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -189,10 +189,8 @@ void Advanced46AFCForm::LoadSlidersFromDevice() {
     if (inRange(c)) {
         const auto uc = static_cast<std::size_t>(c);
         Temperature& T = temperatureChannel(c);
-        const int tmin = T.Tmin();
-        if (closing())
+        if (!loadTmin(k, c, *this))
             return;
-        k.TMINSlider[uc]->setValue(tmin + temperatureOffset());
         const float therm = T.THERM();
         if (closing())
             return;
@@ -214,21 +212,8 @@ void Advanced46AFCForm::LoadSlidersFromDevice() {
     if (!inRange(f))
         return;
     const auto uf = static_cast<std::size_t>(f);
-    ::PWM& P = pwmOutput(f);
-    const uint8_t maxDuty = P.MaxPWMDutyCycle();
-    if (closing())
-        return;
-    k.MaxPWMSlider[uf]->setValue(maxDuty);
-    const uint8_t minDuty = P.MinPWMDutyCycle();
-    if (closing())
-        return;
-    k.MinPWMSlider[uf]->setValue(minDuty);
-    const int behavior = P.FanBehavior();
-    if (closing())
-        return;
     // A change of the list index counts as its click, which writes the behaviour back.
-    k.FanBehaviorCOMBO[uf]->setCurrentIndex(behavior);
-    if (closing())
+    if (!loadPwmLimitsAndBehavior(k, f, *this) || closing())
         return;
     const bool allow = fanOutput(f).Acoustics().EnableTmin_HystBelow();
     if (closing())
@@ -519,21 +504,13 @@ void Advanced46AFCForm::UpdateCurrentReadings() {
 }
 
 bool Advanced46AFCForm::event(QEvent* event) {
-    // A fixed border and no maximise button on the main window's frame; set before it shows.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible()) {
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-            if (sub->layout())
-                sub->layout()->setSizeConstraint(QLayout::SetFixedSize);
-        }
-    }
+    m_fixedFrame.parentChanged(event);
     return ChipWindow::event(event);
 }
 
 void Advanced46AFCForm::closeIdle(QCloseEvent* event) {
     Startup().AdvancedAFCActive = false;
-    m_timer->stop();
-    event->accept();
+    stopAndAccept(m_timer, event);
 }
 
 } // namespace fancontrol

@@ -2,6 +2,7 @@
 
 #include "fancontrol/afccontrols.h"
 #include "fancontrol/afcgraph.h"
+#include "fancontrol/fixedframe.h"
 #include "shell/chipwindow.h"
 #include "shell/windowdesign.h"
 
@@ -93,6 +94,7 @@ private:
     QTimer* m_timer = nullptr;
     BusQueue* m_queue = nullptr;
     int m_ownWork = 0; // nesting depth of the window's own bus work
+    FixedFrame m_fixedFrame{*this};
 };
 
 } // namespace fancontrol

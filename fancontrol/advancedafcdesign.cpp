@@ -1,6 +1,7 @@
 // The controls of the advanced automatic fan control window, as laid out in its design.
 #include "fancontrol/advancedafcform.h"
 #include "fancontrol/afctexts.h"
+#include "fancontrol/designparts.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "platform/instruments/gslider.h"
@@ -38,68 +39,24 @@ constexpr std::array<int, 3> PwmLineStart = {5280, 5280, 5760};
 // The plot area as designed, for the lines' first places before anything is shown.
 const GraphGeometry Design(0, 240, 5775, 3445);
 
-const char* const SliderTip = "Slide this to adjust the Fan Speed";
-
-QString indexed(const char* name, int index) {
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
-}
-
-QFont smallFont(const QWidget* w, double points) {
-    QFont f = w->font();
-    f.setPointSizeF(points);
-    return f;
-}
+using parts::checkBox;
+using parts::filled;
+using parts::indexed;
+using parts::smallFont;
 
 TwipsLine* line(TwipsCanvas* canvas, const char* name, int index, QLineF twips, const QColor& color,
                 int width, Qt::PenStyle style, bool visible = true) {
-    auto* l = new TwipsLine(canvas, indexed(name, index));
-    l->setPoints(static_cast<float>(twips.x1()), static_cast<float>(twips.y1()),
-                 static_cast<float>(twips.x2()), static_cast<float>(twips.y2()));
-    l->setPen(color, width, style);
-    l->setVisible(visible);
-    return l;
+    return parts::line(canvas, indexed(name, index), twips, color, width, style, visible);
 }
 
 TwipsLabel* label(QWidget* parent, const QString& name, const QString& caption, QRectF twips,
                   const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new TwipsLabel(parent, name, caption);
-    l->setFont(smallFont(parent, 7));
-    l->setForeColor(color);
-    l->setAlignment(alignment);
-    l->setPlace(static_cast<float>(twips.x()), static_cast<float>(twips.y()),
-                static_cast<float>(twips.width()), static_cast<float>(twips.height()));
-    return l;
+    return parts::label(parent, name, caption, twips, color, smallFont(parent, 7), alignment);
 }
 
 instruments::GSlider* slider(QWidget* parent, const char* name, int index, QRect twips, double max,
                              double value) {
-    auto* s = new instruments::GSlider(parent);
-    s->setObjectName(indexed(name, index));
-    s->setRange(0, max);
-    s->setValue(value);
-    s->setToolTip(QLatin1String(SliderTip));
-    TwipsCanvas::place(s, twips.x(), twips.y(), twips.width(), twips.height());
-    return s;
-}
-
-QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                    int width) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setFont(smallFont(parent, 7));
-    TwipsCanvas::place(box, left, top, width, 255);
-    return box;
-}
-
-QWidget* filled(QWidget* parent, const QString& name, const QColor& color, QRect twips) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(name);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, color);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-    TwipsCanvas::place(w, twips.x(), twips.y(), twips.width(), twips.height());
-    return w;
+    return parts::slider(parent, indexed(name, index), twips, max, value);
 }
 
 } // namespace
@@ -270,15 +227,8 @@ void AdvancedAFCForm::buildFanTab(int f) {
         filled(page, indexed("GreenBox", f), QColor(192, 255, 192), QRect(1320, 765, 135, 135));
     m_own.BlueBox[u] = filled(page, indexed("BlueBox", f), QColor(192, 255, 255), QRect(1440, 765, 135, 135));
 
-    auto* combo = new QComboBox(page);
-    combo->setObjectName(indexed("FanBehaviorCOMBO", f));
-    for (const char* text : FanBehaviorTexts)
-        combo->addItem(QLatin1String(text));
-    combo->setCurrentIndex(-1);
-    combo->setFont(smallFont(page, 7));
-    TwipsCanvas::place(combo, 120, 960, 5535, 315);
-    behaviorLabel->setBuddy(combo);
-    m_controls.FanBehaviorCOMBO[u] = combo;
+    m_controls.FanBehaviorCOMBO[u] =
+        parts::fanBehaviorList(page, f, behaviorLabel, QRect(120, 960, 5535, 315), true, smallFont(page, 7));
 
     m_own.AllowPWMOffCHK[u] = checkBox(page, indexed("AllowPWMOffCHK", f),
                                        QStringLiteral("Allow PWM to switch off"), 120, 1320, 2535);

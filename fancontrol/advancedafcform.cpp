@@ -1,8 +1,12 @@
 #include "fancontrol/advancedafcform.h"
 
 #include "fancontrol/afcchannels.h"
+#include "fancontrol/afcreads.h"
 #include "fancontrol/afctexts.h"
 #include "fancontrol/busqueue.h"
+#include "fancontrol/channelsliderload.h"
+#include "fancontrol/controlwiring.h"
+#include "fancontrol/fixedframe.h"
 #include "fancontrol/progresssteps.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
@@ -14,20 +18,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLayout>
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace fancontrol {
 
 namespace {
-
-constexpr std::array<TempSlider, 7> TemperatureSliderOrder = {
-    TempSlider::MaxTempLimit, TempSlider::MinTempLimit, TempSlider::OpPoint, TempSlider::Tmin,
-    TempSlider::Therm,        TempSlider::Trange,       TempSlider::Thyst};
 
 constexpr std::array<const char*, 3> TempPrefix = {"Local Temp: ", "Ext 1 Temp: ", "Ext 2 Temp: "};
 
@@ -37,17 +34,6 @@ QString key(const char* name, int index) {
 
 bool ticked(const QCheckBox* box) {
     return box->checkState() == Qt::Checked;
-}
-
-Acoustics& acousticsOfFan(int fan) {
-    switch (fan) {
-    case 0:
-        return Fan1().Acoustics();
-    case 1:
-        return Fan2().Acoustics();
-    default:
-        return Fan3().Acoustics();
-    }
 }
 
 } // namespace
@@ -67,45 +53,21 @@ AdvancedAFCForm::AdvancedAFCForm()
 AdvancedAFCForm::~AdvancedAFCForm() = default;
 
 void AdvancedAFCForm::connectControls() {
-    for (const TempSlider kind : TemperatureSliderOrder) {
-        for (int c = 0; c < 3; ++c) {
-            instruments::GSlider* slider = temperatureSlider(m_controls, kind, c);
-            onEvent(slider, &instruments::GSlider::display,
-                    [this, kind, c] { m_temperatureSliders.display(kind, c); });
-            onEvent(slider, &instruments::GSlider::commit, [this, kind, c, name = slider->objectName()] {
-                if (!Refreshing())
-                    m_queue->run(name, [this, kind, c] { m_temperatureSliders.commit(kind, c); });
-            });
-        }
-    }
+    wireSliders(*this, m_controls, *m_queue, m_temperatureSliders, m_pwmSliders);
     for (int i = 0; i < 3; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        for (const PwmSlider kind : {PwmSlider::Max, PwmSlider::Min}) {
-            instruments::GSlider* slider =
-                kind == PwmSlider::Max ? m_controls.MaxPWMSlider[u] : m_controls.MinPWMSlider[u];
-            onEvent(slider, &instruments::GSlider::display,
-                    [this, kind, i] { m_pwmSliders.display(kind, i); });
-            onEvent(slider, &instruments::GSlider::commit, [this, kind, i, name = slider->objectName()] {
-                if (!Refreshing())
-                    m_queue->run(name, [this, kind, i] { m_pwmSliders.commit(kind, i); });
-            });
-        }
         // Each box writes its state as the chip should keep it when its run comes.
-        onEvent(m_controls.EnableDynamicTminCHK[u], &QCheckBox::toggled, [this, i, u] {
-            m_queue->run(key("EnableDynamicTminCHK", i), [this, i, u] {
-                temperatureChannel(i).SetDynamicTminEnabled(ticked(m_controls.EnableDynamicTminCHK[u]));
-            });
-        });
-        onEvent(m_own.CopyOpPtCHK[u], &QCheckBox::toggled, [this, i, u] {
-            m_queue->run(key("CopyOpPtCHK", i), [this, i, u] {
-                temperatureChannel(i).SetCopyTempToOpPt(ticked(m_own.CopyOpPtCHK[u]));
-            });
-        });
-        onEvent(m_own.AllowPWMOffCHK[u], &QCheckBox::toggled, [this, i, u] {
-            m_queue->run(key("AllowPWMOffCHK", i), [this, i, u] {
-                acousticsOfFan(i).SetEnableTmin_HystBelow(ticked(m_own.AllowPWMOffCHK[u]));
-            });
-        });
+        queueOnSignal(*this, *m_queue, m_controls.EnableDynamicTminCHK[u], &QCheckBox::toggled,
+                      key("EnableDynamicTminCHK", i), [this, i, u] {
+                          temperatureChannel(i).SetDynamicTminEnabled(
+                              ticked(m_controls.EnableDynamicTminCHK[u]));
+                      });
+        queueOnSignal(
+            *this, *m_queue, m_own.CopyOpPtCHK[u], &QCheckBox::toggled, key("CopyOpPtCHK", i),
+            [this, i, u] { temperatureChannel(i).SetCopyTempToOpPt(ticked(m_own.CopyOpPtCHK[u])); });
+        queueOnSignal(
+            *this, *m_queue, m_own.AllowPWMOffCHK[u], &QCheckBox::toggled, key("AllowPWMOffCHK", i),
+            [this, i, u] { acousticsOfFan(i).SetEnableTmin_HystBelow(ticked(m_own.AllowPWMOffCHK[u])); });
         onEvent(m_controls.FanBehaviorCOMBO[u], &QComboBox::currentIndexChanged,
                 [this, i] { FanBehaviorCOMBO_Click(i); });
     }
@@ -116,8 +78,8 @@ void AdvancedAFCForm::connectControls() {
         m_view.ShowCurvesForFan(m_controls.FanTab->Tab());
         m_queue->run(QStringLiteral("Load"), [this] { LoadSlidersFromDevice(); });
     });
-    onEvent(m_own.TempTab, &TabControl::Click,
-            [this] { m_queue->run(QStringLiteral("Load"), [this] { LoadSlidersFromDevice(); }); });
+    queueOnSignal(*this, *m_queue, m_own.TempTab, &TabControl::Click, QStringLiteral("Load"),
+                  [this] { LoadSlidersFromDevice(); });
     onTick(m_mainTimer, [this] {
         if (Startup().AdvancedAFCActive)
             UpdateCurrentReadings();
@@ -148,105 +110,10 @@ void AdvancedAFCForm::SetControlBackColors() {
 }
 
 void AdvancedAFCForm::LoadSlidersFromDevice() {
-    AfcControls& k = m_controls;
-    ProgressSteps progress(13);
-
-    for (int c = 0; c < 3; ++c) {
-        const auto u = static_cast<std::size_t>(c);
-        Temperature& C = temperatureChannel(c);
-        const auto temperature = [](double t) { return t + temperatureOffset(); };
-        // A box set here raises its click, which writes the state just read back.
-        const std::array<std::function<void()>, 9> steps = {{
-            [&] {
-                const bool on = C.DynamicTminEnabled();
-                if (!closing())
-                    k.EnableDynamicTminCHK[u]->setChecked(on);
-            },
-            [&] {
-                const double v = temperature(C.HighLimitTemp());
-                if (!closing())
-                    k.MaxTempLimitSlider[u]->setValue(v);
-            },
-            [&] {
-                const double v = temperature(C.LowLimitTemp());
-                if (!closing())
-                    k.MinTempLimitSlider[u]->setValue(v);
-            },
-            [&] {
-                const double v = temperature(C.OperatingPoint());
-                if (!closing())
-                    k.OpPointSlider[u]->setValue(v);
-            },
-            [&] {
-                const double v = temperature(C.Tmin());
-                if (!closing())
-                    k.TMINSlider[u]->setValue(v);
-            },
-            [&] {
-                const float v = C.THERM() + static_cast<float>(temperatureOffset());
-                if (!closing())
-                    k.TTHERMSlider[u]->setValue(v);
-            },
-            [&] {
-                const int v = C.Trange_();
-                if (!closing())
-                    k.TRangeSlider[u]->setValue(v);
-            },
-            [&] {
-                const int v = C.Thyst();
-                if (!closing())
-                    k.THYSTSlider[u]->setValue(v);
-            },
-            [&] {
-                const bool on = C.CopyTempToOpPt();
-                if (!closing())
-                    m_own.CopyOpPtCHK[u]->setChecked(on);
-            },
-        }};
-        int step = 0;
-        for (const auto& run : steps) {
-            run();
-            if (closing())
-                return;
-            progress.setValue(++step);
-        }
-    }
-
-    const int f = k.FanTab->Tab();
-    if (f >= 0 && f <= 2) {
-        const auto u = static_cast<std::size_t>(f);
-        ::PWM& P = pwmOutput(f);
-        const std::array<std::function<void()>, 4> steps = {{
-            [&] {
-                const uint8_t v = P.MaxPWMDutyCycle();
-                if (!closing())
-                    k.MaxPWMSlider[u]->setValue(v);
-            },
-            [&] {
-                const uint8_t v = P.MinPWMDutyCycle();
-                if (!closing())
-                    k.MinPWMSlider[u]->setValue(v);
-            },
-            [&] {
-                const int v = P.FanBehavior();
-                if (!closing())
-                    k.FanBehaviorCOMBO[u]->setCurrentIndex(v);
-            },
-            [&] {
-                const bool on = acousticsOfFan(f).EnableTmin_HystBelow();
-                if (!closing())
-                    m_own.AllowPWMOffCHK[u]->setChecked(on);
-            },
-        }};
-        int step = 9;
-        for (const auto& run : steps) {
-            run();
-            if (closing())
-                return;
-            progress.setValue(++step);
-        }
-    }
-    SlideValues();
+    ProgressSteps progress(ChannelSliderLoad::ProgressMax);
+    // A box set by the load raises its click, which writes the state just read back.
+    if (ChannelSliderLoad(m_controls, m_own.CopyOpPtCHK, m_own.AllowPWMOffCHK, *this).run(progress))
+        SlideValues();
 }
 
 void AdvancedAFCForm::SlideValues() {
@@ -292,12 +159,8 @@ void AdvancedAFCForm::UpdateCurrentReadings() {
     // Dynamic Tmin moves Tmin on the chip: the slider follows (shown, not written back).
     for (int c = 0; c < 3; ++c) {
         const auto u = static_cast<std::size_t>(c);
-        if (!ticked(k.EnableDynamicTminCHK[u]))
-            continue;
-        const int tmin = temperatureChannel(c).Tmin();
-        if (closing())
+        if (ticked(k.EnableDynamicTminCHK[u]) && !loadTmin(k, c, *this))
             return;
-        k.TMINSlider[u]->setValue(tmin + temperatureOffset());
     }
     SlideValues();
 }
@@ -346,31 +209,18 @@ uint8_t AdvancedAFCForm::TempChannelForFan() const {
 }
 
 bool AdvancedAFCForm::event(QEvent* event) {
-    // The main window's frame around the window has a fixed border and no maximise button; set
-    // while the frame is not shown yet, since new flags hide a shown window.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible()) {
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-            if (sub->layout())
-                sub->layout()->setSizeConstraint(QLayout::SetFixedSize);
-        }
-    }
+    m_fixedFrame.parentChanged(event);
     return ChipWindow::event(event);
 }
 
 void AdvancedAFCForm::showEvent(QShowEvent* event) {
     ChipWindow::showEvent(event);
-    QWidget* f = frame();
-    if (!m_placed && f != this) {
-        m_placed = true;
-        f->move(winui::twipsToPixels(LeftTwips), winui::twipsToPixels(TopTwips));
-    }
+    m_fixedFrame.shown(frame());
 }
 
 void AdvancedAFCForm::closeIdle(QCloseEvent* event) {
     Startup().AdvancedAFCActive = false;
-    m_mainTimer->stop();
-    event->accept();
+    stopAndAccept(m_mainTimer, event);
 }
 
 } // namespace fancontrol

@@ -3,6 +3,7 @@
 #include "fancontrol/advancedafcview.h"
 #include "fancontrol/afccontrols.h"
 #include "fancontrol/afcgraph.h"
+#include "fancontrol/fixedframe.h"
 #include "fancontrol/pwmsliders.h"
 #include "fancontrol/temperaturesliders.h"
 #include "shell/chipwindow.h"
@@ -85,7 +86,7 @@ private:
     TwipsCanvas* m_frame = nullptr;
     QTimer* m_mainTimer = nullptr;
     BusQueue* m_queue = nullptr;
-    bool m_placed = false;
+    FixedFrame m_fixedFrame{*this, LeftTwips, TopTwips};
 };
 
 } // namespace fancontrol

@@ -26,4 +26,15 @@ PWM& pwmOutput(int tab) {
     }
 }
 
+Acoustics& acousticsOfFan(int fan) {
+    switch (fan) {
+    case 0:
+        return Fan1().Acoustics();
+    case 1:
+        return Fan2().Acoustics();
+    default:
+        return Fan3().Acoustics();
+    }
+}
+
 } // namespace fancontrol

@@ -1,5 +1,6 @@
 #pragma once
 
+class Acoustics;
 class PWM;
 class Temperature;
 
@@ -9,5 +10,7 @@ namespace fancontrol {
 Temperature& temperatureChannel(int channel);
 // The PWM output of a fan tab: 0, 1, 2 for PWM 1, 2, 3.
 PWM& pwmOutput(int tab);
+// The acoustics settings of a fan tab's output.
+Acoustics& acousticsOfFan(int fan);
 
 } // namespace fancontrol

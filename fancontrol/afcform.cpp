@@ -1,8 +1,11 @@
 #include "fancontrol/afcform.h"
 
 #include "fancontrol/afcchannels.h"
+#include "fancontrol/afcreads.h"
 #include "fancontrol/afctexts.h"
 #include "fancontrol/busqueue.h"
+#include "fancontrol/controlwiring.h"
+#include "fancontrol/fixedframe.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "model/chipio.h"
@@ -12,18 +15,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLayout>
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <functional>
 
 namespace fancontrol {
 
 namespace {
-
-constexpr std::array<TempSlider, 7> TemperatureSliderOrder = {
-    TempSlider::MaxTempLimit, TempSlider::MinTempLimit, TempSlider::OpPoint, TempSlider::Tmin,
-    TempSlider::Therm,        TempSlider::Trange,       TempSlider::Thyst};
 
 // The fan behaviour forced on PWM output t + 1: driven by channel t.
 constexpr std::array<int, 3> ForcedBehavior = {1, 0, 2};
@@ -52,35 +49,14 @@ AFCForm::AFCForm()
 AFCForm::~AFCForm() = default;
 
 void AFCForm::connectControls() {
-    for (const TempSlider kind : TemperatureSliderOrder) {
-        for (int c = 0; c < 3; ++c) {
-            instruments::GSlider* slider = temperatureSlider(m_controls, kind, c);
-            onEvent(slider, &instruments::GSlider::display,
-                    [this, kind, c] { m_temperatureSliders.display(kind, c); });
-            onEvent(slider, &instruments::GSlider::commit, [this, kind, c, name = slider->objectName()] {
-                if (!Refreshing())
-                    m_queue->run(name, [this, kind, c] { m_temperatureSliders.commit(kind, c); });
-            });
-        }
-    }
+    wireSliders(*this, m_controls, *m_queue, m_temperatureSliders, m_pwmSliders);
     for (int t = 0; t < 3; ++t) {
         const auto ut = static_cast<std::size_t>(t);
-        for (const PwmSlider kind : {PwmSlider::Max, PwmSlider::Min}) {
-            instruments::GSlider* slider =
-                kind == PwmSlider::Max ? m_controls.MaxPWMSlider[ut] : m_controls.MinPWMSlider[ut];
-            onEvent(slider, &instruments::GSlider::display,
-                    [this, kind, t] { m_pwmSliders.display(kind, t); });
-            onEvent(slider, &instruments::GSlider::commit, [this, kind, t, name = slider->objectName()] {
-                if (!Refreshing())
-                    m_queue->run(name, [this, kind, t] { m_pwmSliders.commit(kind, t); });
-            });
-        }
-        onEvent(m_controls.EnableDynamicTminCHK[ut], &QCheckBox::toggled, [this, t] {
-            m_queue->run(key("EnableDynamicTminCHK", t), [this, t] { EnableDynamicTminCHK_Click(t); });
-        });
+        queueOnSignal(*this, *m_queue, m_controls.EnableDynamicTminCHK[ut], &QCheckBox::toggled,
+                      key("EnableDynamicTminCHK", t), [this, t] { EnableDynamicTminCHK_Click(t); });
     }
-    onEvent(m_controls.FanTab, &TabControl::Click,
-            [this] { m_queue->run(QStringLiteral("FanTab"), [this] { LoadSlidersFromDevice(); }); });
+    queueOnSignal(*this, *m_queue, m_controls.FanTab, &TabControl::Click, QStringLiteral("FanTab"),
+                  [this] { LoadSlidersFromDevice(); });
     // The tick runs in the window's bus scope: it is skipped while a load, reload or commit waits.
     onTick(m_afcTimer, [this] { UpdateCurrentReadings(); });
 }
@@ -129,22 +105,11 @@ void AFCForm::LoadSlidersFromDevice() {
     if (t < 0 || t > 2)
         return;
     const auto ut = static_cast<std::size_t>(t);
-    ::PWM& P = pwmOutput(t);
     Temperature& C = temperatureChannel(t);
     AfcControls& k = m_controls;
 
-    const uint8_t maxDuty = P.MaxPWMDutyCycle();
-    if (closing())
+    if (!loadPwmLimitsAndBehavior(k, t, *this))
         return;
-    k.MaxPWMSlider[ut]->setValue(maxDuty);
-    const uint8_t minDuty = P.MinPWMDutyCycle();
-    if (closing())
-        return;
-    k.MinPWMSlider[ut]->setValue(minDuty);
-    const int behavior = P.FanBehavior();
-    if (closing())
-        return;
-    k.FanBehaviorCOMBO[ut]->setCurrentIndex(behavior);
     const bool dynamicTmin = C.DynamicTminEnabled();
     if (closing())
         return;
@@ -210,12 +175,8 @@ void AFCForm::UpdateCurrentReadings() {
     k.CurrentPWMLBL[ut]->setTop(dutyLine->y2());
 
     // Dynamic Tmin moves Tmin on the chip: the slider follows (shown, not written back).
-    if (k.EnableDynamicTminCHK[ut]->isChecked()) {
-        const int tmin = temperatureChannel(t).Tmin();
-        if (closing())
-            return;
-        k.TMINSlider[ut]->setValue(tmin + temperatureOffset());
-    }
+    if (k.EnableDynamicTminCHK[ut]->isChecked() && !loadTmin(k, t, *this))
+        return;
     RefreshSliderDisplays();
 }
 
@@ -227,20 +188,12 @@ void AFCForm::EnableDynamicTminCHK_Click(int Index) {
 }
 
 bool AFCForm::event(QEvent* event) {
-    // A fixed border and no maximise button on the main window's frame; set before it shows.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible()) {
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-            if (sub->layout())
-                sub->layout()->setSizeConstraint(QLayout::SetFixedSize);
-        }
-    }
+    m_fixedFrame.parentChanged(event);
     return ChipWindow::event(event);
 }
 
 void AFCForm::closeIdle(QCloseEvent* event) {
-    m_afcTimer->stop();
-    event->accept();
+    stopAndAccept(m_afcTimer, event);
 }
 
 } // namespace fancontrol

@@ -2,6 +2,7 @@
 
 #include "fancontrol/afccontrols.h"
 #include "fancontrol/afcgraph.h"
+#include "fancontrol/fixedframe.h"
 #include "fancontrol/pwmsliders.h"
 #include "fancontrol/temperaturesliders.h"
 #include "shell/chipwindow.h"
@@ -64,6 +65,7 @@ private:
     std::array<TwipsCanvas*, 3> m_frames{};
     QTimer* m_afcTimer = nullptr;
     BusQueue* m_queue = nullptr;
+    FixedFrame m_fixedFrame{*this};
 };
 
 } // namespace fancontrol

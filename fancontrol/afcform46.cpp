@@ -2,8 +2,11 @@
 
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afcramp46.h"
+#include "fancontrol/afcreads.h"
 #include "fancontrol/afctexts.h"
 #include "fancontrol/busqueue.h"
+#include "fancontrol/controlwiring.h"
+#include "fancontrol/fixedframe.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "model/chipio.h"
@@ -15,8 +18,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLayout>
-#include <QMdiSubWindow>
 #include <QTimer>
 
 namespace fancontrol {
@@ -67,10 +68,10 @@ void AFCForm46::connectControls() {
             });
         }
     }
-    onEvent(m_fthermChk, &QCheckBox::toggled,
-            [this] { m_queue->run(QStringLiteral("FTHERMCHK"), [this] { FTHERMCHK_Click(); }); });
-    onEvent(m_controls.FanTab, &TabControl::Click,
-            [this] { m_queue->run(QStringLiteral("FanTab"), [this] { FanTab_Click(); }); });
+    queueOnSignal(*this, *m_queue, m_fthermChk, &QCheckBox::toggled, QStringLiteral("FTHERMCHK"),
+                  [this] { FTHERMCHK_Click(); });
+    queueOnSignal(*this, *m_queue, m_controls.FanTab, &TabControl::Click, QStringLiteral("FanTab"),
+                  [this] { FanTab_Click(); });
     // Skipped while a load, tab reload, commit or earlier tick of the window is on the bus.
     onTick(m_timer, [this] { UpdateCurrentReadings(); });
 }
@@ -127,26 +128,11 @@ void AFCForm46::LoadSlidersFromDevice() {
     const int t = m_controls.FanTab->Tab();
     if (t >= 0 && t <= 2) {
         const auto ut = static_cast<std::size_t>(t);
-        ::PWM& P = pwmOutput(t);
         Temperature& C = temperatureChannel(t);
         AfcControls& k = m_controls;
 
-        const uint8_t maxDuty = P.MaxPWMDutyCycle();
-        if (closing())
+        if (!loadPwmLimitsAndBehavior(k, t, *this) || !loadTmin(k, t, *this))
             return;
-        k.MaxPWMSlider[ut]->setValue(maxDuty);
-        const uint8_t minDuty = P.MinPWMDutyCycle();
-        if (closing())
-            return;
-        k.MinPWMSlider[ut]->setValue(minDuty);
-        const int behavior = P.FanBehavior();
-        if (closing())
-            return;
-        k.FanBehaviorCOMBO[ut]->setCurrentIndex(behavior);
-        const int tmin = C.Tmin();
-        if (closing())
-            return;
-        k.TMINSlider[ut]->setValue(tmin + temperatureOffset());
         const float therm = C.THERM();
         if (closing())
             return;
@@ -257,29 +243,17 @@ void AFCForm46::DrawTransferCurve(uint8_t Index) {
 }
 
 bool AFCForm46::event(QEvent* event) {
-    // A fixed border and no maximise button on the main window's frame; set before it shows.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible()) {
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-            if (sub->layout())
-                sub->layout()->setSizeConstraint(QLayout::SetFixedSize);
-        }
-    }
+    m_fixedFrame.parentChanged(event);
     return ChipWindow::event(event);
 }
 
 void AFCForm46::showEvent(QShowEvent* event) {
     ChipWindow::showEvent(event);
-    QWidget* f = frame();
-    if (!m_placed && f != this) {
-        m_placed = true;
-        f->move(winui::twipsToPixels(LeftTwips), winui::twipsToPixels(TopTwips));
-    }
+    m_fixedFrame.shown(frame());
 }
 
 void AFCForm46::closeIdle(QCloseEvent* event) {
-    m_timer->stop();
-    event->accept();
+    stopAndAccept(m_timer, event);
 }
 
 } // namespace fancontrol

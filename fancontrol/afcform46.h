@@ -4,6 +4,7 @@
 #include "fancontrol/afccurve46.h"
 #include "fancontrol/afcgraph.h"
 #include "fancontrol/afcsliders46.h"
+#include "fancontrol/fixedframe.h"
 #include "shell/chipwindow.h"
 #include "shell/windowdesign.h"
 
@@ -79,7 +80,7 @@ private:
     QCheckBox* m_fthermChk = nullptr;
     QTimer* m_timer = nullptr;
     BusQueue* m_queue = nullptr;
-    bool m_placed = false;
+    FixedFrame m_fixedFrame{*this, LeftTwips, TopTwips};
 };
 
 } // namespace fancontrol

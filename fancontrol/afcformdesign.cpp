@@ -1,6 +1,7 @@
 // The controls of the tabbed automatic fan control window, as laid out in its design.
 #include "fancontrol/afcform.h"
 #include "fancontrol/afctexts.h"
+#include "fancontrol/designparts.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "platform/instruments/gslider.h"
@@ -49,48 +50,23 @@ const QColor Teal(0, 128, 128);
 const QColor Blue(0, 0, 255);
 const QColor Grey(128, 128, 128);
 
-QString indexed(const char* name, int index) {
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
-}
-
-QFont labelFont(double points = 6) {
-    QFont f(QStringLiteral("Terminal"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setPointSizeF(points);
-    f.setBold(true);
-    return f;
-}
+using parts::indexed;
 
 TwipsLine* line(TwipsCanvas* canvas, const char* name, int index, QLineF twips, const QColor& color,
                 Qt::PenStyle style = Qt::DotLine) {
-    auto* l = new TwipsLine(canvas, indexed(name, index));
-    l->setPoints(static_cast<float>(twips.x1()), static_cast<float>(twips.y1()),
-                 static_cast<float>(twips.x2()), static_cast<float>(twips.y2()));
-    l->setPen(color, 1, style);
-    return l;
+    return parts::line(canvas, indexed(name, index), twips, color, 1, style);
 }
 
 TwipsLabel* label(TwipsCanvas* canvas, const char* name, int index, const QString& caption, QRect twips,
                   const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop,
                   double points = 6) {
-    auto* l = new TwipsLabel(canvas, indexed(name, index), caption);
-    l->setFont(labelFont(points));
-    l->setForeColor(color);
-    l->setAlignment(alignment);
-    l->setPlace(static_cast<float>(twips.x()), static_cast<float>(twips.y()),
-                static_cast<float>(twips.width()), static_cast<float>(twips.height()));
-    return l;
+    return parts::label(canvas, indexed(name, index), caption, twips, color, parts::terminalFont(points),
+                        alignment);
 }
 
 instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, int left, int top, double max,
                              double value) {
-    auto* s = new instruments::GSlider(canvas);
-    s->setObjectName(indexed(name, index));
-    s->setRange(0, max);
-    s->setValue(value);
-    s->setToolTip(QStringLiteral("Slide this to adjust the Fan Speed"));
-    TwipsCanvas::place(s, left, top, 2535, 375);
-    return s;
+    return parts::slider(canvas, indexed(name, index), QRect(left, top, 2535, 375), max, value);
 }
 
 } // namespace
@@ -218,15 +194,8 @@ void AFCForm::buildTab(int t) {
     behaviorLabel->setFont(small);
     TwipsCanvas::place(behaviorLabel, 120, 5760, 855, 495);
 
-    auto* combo = new QComboBox(frame);
-    combo->setObjectName(indexed("FanBehaviorCOMBO", t));
-    for (const char* text : FanBehaviorTexts)
-        combo->addItem(QLatin1String(text));
-    combo->setCurrentIndex(-1);
-    combo->setEnabled(false);
-    TwipsCanvas::place(combo, 840, 5880, 5055, 285);
-    behaviorLabel->setBuddy(combo);
-    k.FanBehaviorCOMBO[ut] = combo;
+    k.FanBehaviorCOMBO[ut] =
+        parts::fanBehaviorList(frame, t, behaviorLabel, QRect(840, 5880, 5055, 285), false, std::nullopt);
 }
 
 } // namespace fancontrol

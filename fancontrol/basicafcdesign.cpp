@@ -2,6 +2,7 @@
 #include "fancontrol/afcgraph.h"
 #include "fancontrol/afctexts.h"
 #include "fancontrol/basicafcfrm.h"
+#include "fancontrol/designparts.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "platform/instruments/gslider.h"
@@ -65,54 +66,27 @@ const QColor Teal(0, 128, 128);
 const QColor Blue(0, 0, 255);
 const QColor Grey(128, 128, 128);
 
-QString indexed(const char* name, int index) {
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
-}
-
-QFont labelFont() {
-    QFont f(QStringLiteral("Terminal"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setPointSizeF(6);
-    f.setBold(true);
-    return f;
-}
+using parts::indexed;
 
 TwipsLine* verticalLine(TwipsCanvas* canvas, const char* name, int index, float x, float top, float bottom,
                         const QColor& color, Qt::PenStyle style = Qt::DotLine) {
-    auto* line = new TwipsLine(canvas, indexed(name, index));
-    line->setPoints(x, top, x, bottom);
-    line->setPen(color, 1, style);
-    return line;
+    return parts::line(canvas, indexed(name, index), QLineF(x, top, x, bottom), color, 1, style);
 }
 
 TwipsLine* horizontalLine(TwipsCanvas* canvas, const char* name, int index, float y, const QColor& color,
                           Qt::PenStyle style = Qt::DotLine) {
-    auto* line = new TwipsLine(canvas, indexed(name, index));
-    line->setPoints(6480, y, 1200, y);
-    line->setPen(color, 1, style);
-    return line;
+    return parts::line(canvas, indexed(name, index), QLineF(6480, y, 1200, y), color, 1, style);
 }
 
 TwipsLabel* label(TwipsCanvas* canvas, const char* name, int index, const QString& caption, QRect twips,
                   const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
-    auto* l = new TwipsLabel(canvas, indexed(name, index), caption);
-    l->setFont(labelFont());
-    l->setForeColor(color);
-    l->setAlignment(alignment);
-    l->setPlace(static_cast<float>(twips.x()), static_cast<float>(twips.y()),
-                static_cast<float>(twips.width()), static_cast<float>(twips.height()));
-    return l;
+    return parts::label(canvas, indexed(name, index), caption, twips, color, parts::terminalFont(),
+                        alignment);
 }
 
 instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, int left, int top, double max,
                              double value, const QString& toolTip) {
-    auto* s = new instruments::GSlider(canvas);
-    s->setObjectName(indexed(name, index));
-    s->setRange(0, max);
-    s->setValue(value);
-    s->setToolTip(toolTip);
-    TwipsCanvas::place(s, left, top, 2535, 375);
-    return s;
+    return parts::slider(canvas, indexed(name, index), QRect(left, top, 2535, 375), max, value, toolTip);
 }
 
 } // namespace
@@ -255,20 +229,9 @@ void BasicAFCFRM::buildTab(int t) {
     // Up to the list beside it, which would otherwise cover the end of its caption.
     TwipsCanvas::place(behaviorLabel, 120, 5760, 720, 495);
 
-    auto* combo = new QComboBox(frame);
-    combo->setObjectName(indexed("FanBehaviorCOMBO", t));
-    for (const char* text : FanBehaviorTexts)
-        combo->addItem(QLatin1String(text));
-    combo->setCurrentIndex(-1);
-    combo->setEnabled(false);
-    QFont serif(QStringLiteral("MS Serif"));
-    serif.setStyleHint(QFont::Serif);
-    serif.setPointSizeF(6.75);
-    combo->setFont(serif);
-    combo->setToolTip(QStringLiteral("Fan Behaviour, (locked in this basic form)."));
-    TwipsCanvas::place(combo, 840, 5880, 5055, 285);
-    behaviorLabel->setBuddy(combo);
-    k.FanBehaviorCOMBO[ut] = combo;
+    k.FanBehaviorCOMBO[ut] = parts::fanBehaviorList(
+        frame, t, behaviorLabel, QRect(840, 5880, 5055, 285), false, parts::serifListFont(),
+        QStringLiteral("Fan Behaviour, (locked in this basic form)."));
 }
 
 } // namespace fancontrol

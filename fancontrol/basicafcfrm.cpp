@@ -1,8 +1,11 @@
 #include "fancontrol/basicafcfrm.h"
+#include "fancontrol/afcreads.h"
 
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afctexts.h"
 #include "fancontrol/busqueue.h"
+#include "fancontrol/controlwiring.h"
+#include "fancontrol/fixedframe.h"
 #include "fancontrol/progresssteps.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
@@ -15,8 +18,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLayout>
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <functional>
 
@@ -25,10 +26,6 @@ namespace fancontrol {
 namespace {
 
 constexpr std::array<int, 3> ChannelOfTab = {1, 2, 0};
-constexpr std::array<TempSlider, 7> TemperatureSliderOrder = {
-    TempSlider::MaxTempLimit, TempSlider::MinTempLimit, TempSlider::OpPoint, TempSlider::Tmin,
-    TempSlider::Therm,        TempSlider::Trange,       TempSlider::Thyst};
-
 const char* channelPrefix(int c) {
     switch (c) {
     case 0:
@@ -67,35 +64,14 @@ BasicAFCFRM::BasicAFCFRM()
 BasicAFCFRM::~BasicAFCFRM() = default;
 
 void BasicAFCFRM::connectControls() {
-    for (const TempSlider kind : TemperatureSliderOrder) {
-        for (int c = 0; c < 3; ++c) {
-            instruments::GSlider* slider = temperatureSlider(m_controls, kind, c);
-            onEvent(slider, &instruments::GSlider::display,
-                    [this, kind, c] { m_temperatureSliders.display(kind, c); });
-            onEvent(slider, &instruments::GSlider::commit, [this, kind, c, name = slider->objectName()] {
-                if (!Refreshing())
-                    m_queue->run(name, [this, kind, c] { m_temperatureSliders.commit(kind, c); });
-            });
-        }
-    }
+    wireSliders(*this, m_controls, *m_queue, m_temperatureSliders, m_pwmSliders);
     for (int t = 0; t < 3; ++t) {
         const auto ut = static_cast<std::size_t>(t);
-        for (const PwmSlider kind : {PwmSlider::Max, PwmSlider::Min}) {
-            instruments::GSlider* slider =
-                kind == PwmSlider::Max ? m_controls.MaxPWMSlider[ut] : m_controls.MinPWMSlider[ut];
-            onEvent(slider, &instruments::GSlider::display,
-                    [this, kind, t] { m_pwmSliders.display(kind, t); });
-            onEvent(slider, &instruments::GSlider::commit, [this, kind, t, name = slider->objectName()] {
-                if (!Refreshing())
-                    m_queue->run(name, [this, kind, t] { m_pwmSliders.commit(kind, t); });
-            });
-        }
-        onEvent(m_controls.EnableDynamicTminCHK[ut], &QCheckBox::toggled, [this, t] {
-            m_queue->run(key("EnableDynamicTminCHK", t), [this, t] { EnableDynamicTminCHK_Click(t); });
-        });
+        queueOnSignal(*this, *m_queue, m_controls.EnableDynamicTminCHK[ut], &QCheckBox::toggled,
+                      key("EnableDynamicTminCHK", t), [this, t] { EnableDynamicTminCHK_Click(t); });
     }
-    onEvent(m_controls.FanTab, &TabControl::Click,
-            [this] { m_queue->run(QStringLiteral("FanTab"), [this] { LoadSlidersFromDevice(); }); });
+    queueOnSignal(*this, *m_queue, m_controls.FanTab, &TabControl::Click, QStringLiteral("FanTab"),
+                  [this] { LoadSlidersFromDevice(); });
     onTick(m_mainTimer, [this] {
         if (Startup().BasicAFCActive)
             UpdateCurrentReadings();
@@ -227,12 +203,8 @@ void BasicAFCFRM::UpdateCurrentReadings() {
     k.CurrentPWMLBL[ut]->setTop(dutyLine->y2());
 
     // Dynamic Tmin moves Tmin on the chip: the slider follows (shown, not written back).
-    if (k.EnableDynamicTminCHK[ut]->isChecked()) {
-        const int tmin = temperatureChannel(c).Tmin();
-        if (closing())
-            return;
-        k.TMINSlider[uc]->setValue(tmin + temperatureOffset());
-    }
+    if (k.EnableDynamicTminCHK[ut]->isChecked() && !loadTmin(k, c, *this))
+        return;
     RefreshSliderDisplays();
 }
 
@@ -244,31 +216,18 @@ void BasicAFCFRM::EnableDynamicTminCHK_Click(int Index) {
 }
 
 bool BasicAFCFRM::event(QEvent* event) {
-    // The main window's frame around the window has a fixed border and no maximise button; set
-    // while the frame is not shown yet, since new flags hide a shown window.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible()) {
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-            if (sub->layout())
-                sub->layout()->setSizeConstraint(QLayout::SetFixedSize);
-        }
-    }
+    m_fixedFrame.parentChanged(event);
     return ChipWindow::event(event);
 }
 
 void BasicAFCFRM::showEvent(QShowEvent* event) {
     ChipWindow::showEvent(event);
-    QWidget* f = frame();
-    if (!m_placed && f != this) {
-        m_placed = true;
-        f->move(winui::twipsToPixels(LeftTwips), winui::twipsToPixels(TopTwips));
-    }
+    m_fixedFrame.shown(frame());
 }
 
 void BasicAFCFRM::closeIdle(QCloseEvent* event) {
     Startup().BasicAFCActive = false;
-    m_mainTimer->stop();
-    event->accept();
+    stopAndAccept(m_mainTimer, event);
 }
 
 } // namespace fancontrol

@@ -2,6 +2,7 @@
 
 #include "fancontrol/afccontrols.h"
 #include "fancontrol/afcgraph.h"
+#include "fancontrol/fixedframe.h"
 #include "fancontrol/pwmsliders.h"
 #include "fancontrol/temperaturesliders.h"
 #include "shell/chipwindow.h"
@@ -75,7 +76,7 @@ private:
     std::array<TwipsCanvas*, 3> m_frames{};
     QTimer* m_mainTimer = nullptr;
     BusQueue* m_queue = nullptr;
-    bool m_placed = false;
+    FixedFrame m_fixedFrame{*this, LeftTwips, TopTwips};
 };
 
 } // namespace fancontrol

@@ -1,5 +1,6 @@
 // The controls of the Dynamic Tmin window, as laid out in its design.
 #include "fancontrol/afctexts.h"
+#include "fancontrol/designparts.h"
 #include "fancontrol/dynamictminfrm.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
@@ -21,56 +22,17 @@ namespace {
 // By channel: the reading labels of the measured frame.
 const std::array<QColor, 3> Reading = {QColor(255, 0, 0), QColor(0, 192, 0), QColor(0, 0, 255)};
 
-const char* const SliderTip = "Slide this to adjust the Fan Speed";
 const char* const ZoomTip = "Drag the arrows at the edges of this graph to zoom in and out";
 
-QString indexed(const char* name, int index) {
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
-}
-
-QFont smallFont(const QWidget* w, double points) {
-    QFont f = w->font();
-    f.setPointSizeF(points);
-    return f;
-}
-
-QFont terminalFont() {
-    QFont f(QStringLiteral("Terminal"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setPointSizeF(6);
-    f.setBold(true);
-    return f;
-}
+using parts::checkBox;
+using parts::filled;
+using parts::indexed;
+using parts::smallFont;
+using parts::terminalFont;
 
 instruments::GSlider* slider(QWidget* parent, const char* name, int index, QRect twips, double max,
                              double value) {
-    auto* s = new instruments::GSlider(parent);
-    s->setObjectName(indexed(name, index));
-    s->setRange(0, max);
-    s->setValue(value);
-    s->setToolTip(QLatin1String(SliderTip));
-    TwipsCanvas::place(s, twips.x(), twips.y(), twips.width(), twips.height());
-    return s;
-}
-
-QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                    int width) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setFont(smallFont(parent, 7));
-    TwipsCanvas::place(box, left, top, width, 255);
-    return box;
-}
-
-QWidget* filled(QWidget* parent, const QString& name, const QColor& color, QRect twips) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(name);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, color);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-    TwipsCanvas::place(w, twips.x(), twips.y(), twips.width(), twips.height());
-    return w;
+    return parts::slider(parent, indexed(name, index), twips, max, value);
 }
 
 instruments::Strip* strip(QWidget* parent, const QString& name, const QString& title,
@@ -171,18 +133,8 @@ void DynamicTminFRM::buildFanTab(int f) {
         filled(page, indexed("GreenBox", f), QColor(192, 255, 192), QRect(1320, 765, 135, 135));
     m_own.BlueBox[u] = filled(page, indexed("BlueBox", f), QColor(192, 255, 255), QRect(1440, 765, 135, 135));
 
-    auto* combo = new QComboBox(page);
-    combo->setObjectName(indexed("FanBehaviorCOMBO", f));
-    for (const char* text : FanBehaviorTexts)
-        combo->addItem(QLatin1String(text));
-    combo->setCurrentIndex(-1);
-    QFont listFont(QStringLiteral("MS Serif"));
-    listFont.setStyleHint(QFont::Serif);
-    listFont.setPointSizeF(6.75);
-    combo->setFont(listFont);
-    TwipsCanvas::place(combo, 120, 960, 5535, 285);
-    behaviorLabel->setBuddy(combo);
-    m_controls.FanBehaviorCOMBO[u] = combo;
+    m_controls.FanBehaviorCOMBO[u] = parts::fanBehaviorList(
+        page, f, behaviorLabel, QRect(120, 960, 5535, 285), true, parts::serifListFont());
 
     m_own.AllowPWMOffCHK[u] = checkBox(page, indexed("AllowPWMOffCHK", f),
                                        QStringLiteral("Allow PWM to switch off"), 120, 1320, 2535);

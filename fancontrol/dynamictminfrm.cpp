@@ -3,6 +3,9 @@
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afctexts.h"
 #include "fancontrol/busqueue.h"
+#include "fancontrol/channelsliderload.h"
+#include "fancontrol/controlwiring.h"
+#include "fancontrol/fixedframe.h"
 #include "fancontrol/progresssteps.h"
 #include "fancontrol/tabcontrol.h"
 #include "model/chipio.h"
@@ -15,19 +18,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLayout>
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <algorithm>
-#include <functional>
 
 namespace fancontrol {
 
 namespace {
-
-constexpr std::array<TempSlider, 7> TemperatureSliderOrder = {
-    TempSlider::MaxTempLimit, TempSlider::MinTempLimit, TempSlider::OpPoint, TempSlider::Tmin,
-    TempSlider::Therm,        TempSlider::Trange,       TempSlider::Thyst};
 
 QString key(const char* name, int index) {
     return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
@@ -36,17 +32,6 @@ QString key(const char* name, int index) {
 // Only a tick counts: a cleared or greyed box stands for False.
 bool ticked(const QCheckBox* box) {
     return box->checkState() == Qt::Checked;
-}
-
-Acoustics& acousticsOfFan(int fan) {
-    switch (fan) {
-    case 0:
-        return Fan1().Acoustics();
-    case 1:
-        return Fan2().Acoustics();
-    default:
-        return Fan3().Acoustics();
-    }
 }
 
 bool validIndex(int index) {
@@ -67,43 +52,22 @@ DynamicTminFRM::DynamicTminFRM() : ChipWindow(Name), m_sliders(m_controls, *this
 DynamicTminFRM::~DynamicTminFRM() = default;
 
 void DynamicTminFRM::connectControls() {
-    for (const TempSlider kind : TemperatureSliderOrder) {
-        for (int c = 0; c < 3; ++c) {
-            instruments::GSlider* slider = temperatureSlider(m_controls, kind, c);
-            onEvent(slider, &instruments::GSlider::display, [this, kind, c] { m_sliders.display(kind, c); });
-            onEvent(slider, &instruments::GSlider::commit, [this, kind, c, name = slider->objectName()] {
-                if (!Refreshing())
-                    m_queue->run(name, [this, kind, c] { m_sliders.commit(kind, c); });
-            });
-        }
-    }
+    wireSliders(*this, m_controls, *m_queue, m_sliders, m_sliders);
     for (int i = 0; i < 3; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        for (const PwmSlider kind : {PwmSlider::Max, PwmSlider::Min}) {
-            instruments::GSlider* slider =
-                kind == PwmSlider::Max ? m_controls.MaxPWMSlider[u] : m_controls.MinPWMSlider[u];
-            onEvent(slider, &instruments::GSlider::display, [this, kind, i] { m_sliders.display(kind, i); });
-            onEvent(slider, &instruments::GSlider::commit, [this, kind, i, name = slider->objectName()] {
-                if (!Refreshing())
-                    m_queue->run(name, [this, kind, i] { m_sliders.commit(kind, i); });
-            });
-        }
         // A box or list changed by the load counts as the user's choice: it writes the value back.
-        onEvent(m_controls.EnableDynamicTminCHK[u], &QCheckBox::stateChanged, [this, i] {
-            m_queue->run(key("EnableDynamicTminCHK", i), [this, i] { EnableDynamicTminCHK_Click(i); });
-        });
-        onEvent(m_own.CopyOpPtCHK[u], &QCheckBox::stateChanged,
-                [this, i] { m_queue->run(key("CopyOpPtCHK", i), [this, i] { CopyOpPtCHK_Click(i); }); });
-        onEvent(m_own.AllowPWMOffCHK[u], &QCheckBox::stateChanged, [this, i] {
-            m_queue->run(key("AllowPWMOffCHK", i), [this, i] { AllowPWMOffCHK_Click(i); });
-        });
-        onEvent(m_controls.FanBehaviorCOMBO[u], &QComboBox::currentIndexChanged, [this, i] {
-            m_queue->run(key("FanBehaviorCOMBO", i), [this, i] { FanBehaviorCOMBO_Click(i); });
-        });
+        queueOnSignal(*this, *m_queue, m_controls.EnableDynamicTminCHK[u], &QCheckBox::stateChanged,
+                      key("EnableDynamicTminCHK", i), [this, i] { EnableDynamicTminCHK_Click(i); });
+        queueOnSignal(*this, *m_queue, m_own.CopyOpPtCHK[u], &QCheckBox::stateChanged, key("CopyOpPtCHK", i),
+                      [this, i] { CopyOpPtCHK_Click(i); });
+        queueOnSignal(*this, *m_queue, m_own.AllowPWMOffCHK[u], &QCheckBox::stateChanged,
+                      key("AllowPWMOffCHK", i), [this, i] { AllowPWMOffCHK_Click(i); });
+        queueOnSignal(*this, *m_queue, m_controls.FanBehaviorCOMBO[u], &QComboBox::currentIndexChanged,
+                      key("FanBehaviorCOMBO", i), [this, i] { FanBehaviorCOMBO_Click(i); });
     }
     // Choosing a fan tab reads and shows nothing; choosing a channel tab reads everything again.
-    onEvent(m_own.TempTab, &TabControl::Click,
-            [this] { m_queue->run(QStringLiteral("Load"), [this] { LoadSlidersFromDevice(); }); });
+    queueOnSignal(*this, *m_queue, m_own.TempTab, &TabControl::Click, QStringLiteral("Load"),
+                  [this] { LoadSlidersFromDevice(); });
     // MainTimer's ticks do nothing.
 }
 
@@ -139,106 +103,10 @@ void DynamicTminFRM::setTemperatureTop() {
 }
 
 void DynamicTminFRM::LoadSlidersFromDevice() {
-    AfcControls& k = m_controls;
     setTemperatureTop();
-    ProgressSteps progress(13);
-
-    for (int c = 0; c < 3; ++c) {
-        const auto u = static_cast<std::size_t>(c);
-        Temperature& C = temperatureChannel(c);
-        const auto temperature = [](double t) { return t + temperatureOffset(); };
-        // Each step reads, then (unless the window closed meanwhile) stores into its control.
-        const std::array<std::function<void()>, 9> steps = {{
-            [&] {
-                const bool on = C.DynamicTminEnabled();
-                if (!closing())
-                    k.EnableDynamicTminCHK[u]->setChecked(on);
-            },
-            [&] {
-                const double v = temperature(C.HighLimitTemp());
-                if (!closing())
-                    k.MaxTempLimitSlider[u]->setValue(v);
-            },
-            [&] {
-                const double v = temperature(C.LowLimitTemp());
-                if (!closing())
-                    k.MinTempLimitSlider[u]->setValue(v);
-            },
-            [&] {
-                const double v = temperature(C.OperatingPoint());
-                if (!closing())
-                    k.OpPointSlider[u]->setValue(v);
-            },
-            [&] {
-                const double v = temperature(C.Tmin());
-                if (!closing())
-                    k.TMINSlider[u]->setValue(v);
-            },
-            [&] {
-                const float v = C.THERM() + static_cast<float>(temperatureOffset());
-                if (!closing())
-                    k.TTHERMSlider[u]->setValue(v);
-            },
-            [&] {
-                const int v = C.Trange_();
-                if (!closing())
-                    k.TRangeSlider[u]->setValue(v);
-            },
-            [&] {
-                const int v = C.Thyst();
-                if (!closing())
-                    k.THYSTSlider[u]->setValue(v);
-            },
-            [&] {
-                const bool on = C.CopyTempToOpPt();
-                if (!closing())
-                    m_own.CopyOpPtCHK[u]->setChecked(on);
-            },
-        }};
-        int step = 0;
-        for (const auto& run : steps) {
-            run();
-            if (closing())
-                return;
-            progress.setValue(++step);
-        }
-    }
-
-    const int f = k.FanTab->Tab();
-    if (validIndex(f)) {
-        const auto u = static_cast<std::size_t>(f);
-        ::PWM& P = pwmOutput(f);
-        const std::array<std::function<void()>, 4> steps = {{
-            [&] {
-                const uint8_t v = P.MaxPWMDutyCycle();
-                if (!closing())
-                    k.MaxPWMSlider[u]->setValue(v);
-            },
-            [&] {
-                const uint8_t v = P.MinPWMDutyCycle();
-                if (!closing())
-                    k.MinPWMSlider[u]->setValue(v);
-            },
-            [&] {
-                const int v = P.FanBehavior();
-                if (!closing())
-                    k.FanBehaviorCOMBO[u]->setCurrentIndex(v);
-            },
-            [&] {
-                const bool on = acousticsOfFan(f).EnableTmin_HystBelow();
-                if (!closing())
-                    m_own.AllowPWMOffCHK[u]->setChecked(on);
-            },
-        }};
-        int step = 9;
-        for (const auto& run : steps) {
-            run();
-            if (closing())
-                return;
-            progress.setValue(++step);
-        }
-    }
-    SlideValues();
+    ProgressSteps progress(ChannelSliderLoad::ProgressMax);
+    if (ChannelSliderLoad(m_controls, m_own.CopyOpPtCHK, m_own.AllowPWMOffCHK, *this).run(progress))
+        SlideValues();
 }
 
 void DynamicTminFRM::SlideValues() {
@@ -322,30 +190,18 @@ void DynamicTminFRM::FanBehaviorCOMBO_Click(int Index) {
 }
 
 bool DynamicTminFRM::event(QEvent* event) {
-    // A fixed border and no maximise button on the main window's frame; set before it shows.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible()) {
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-            if (sub->layout())
-                sub->layout()->setSizeConstraint(QLayout::SetFixedSize);
-        }
-    }
+    m_fixedFrame.parentChanged(event);
     return ChipWindow::event(event);
 }
 
 void DynamicTminFRM::showEvent(QShowEvent* event) {
     ChipWindow::showEvent(event);
-    QWidget* f = frame();
-    if (!m_placed && f != this) {
-        m_placed = true;
-        f->move(winui::twipsToPixels(LeftTwips), winui::twipsToPixels(TopTwips));
-    }
+    m_fixedFrame.shown(frame());
 }
 
 void DynamicTminFRM::closeIdle(QCloseEvent* event) {
     // Only its own timer: the activity flag belongs to the advanced windows.
-    m_mainTimer->stop();
-    event->accept();
+    stopAndAccept(m_mainTimer, event);
 }
 
 } // namespace fancontrol

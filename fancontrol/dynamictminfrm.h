@@ -3,6 +3,7 @@
 #include "fancontrol/afccontrols.h"
 #include "fancontrol/afcgraph.h"
 #include "fancontrol/dynamictminsliders.h"
+#include "fancontrol/fixedframe.h"
 #include "shell/chipwindow.h"
 
 #include <array>
@@ -103,7 +104,7 @@ private:
     GraphGeometry m_geometry;
     QTimer* m_mainTimer = nullptr;
     BusQueue* m_queue = nullptr;
-    bool m_placed = false;
+    FixedFrame m_fixedFrame{*this, LeftTwips, TopTwips};
 };
 
 } // namespace fancontrol

@@ -5,8 +5,8 @@
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "shell/startupstate.h"
+#include "tests/fancontrol/afcbench.h"
 #include "tests/fancontrol/insidewindow.h"
-#include "tests/support/windowbench.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,8 +26,6 @@ using instruments::GSlider;
 
 namespace {
 
-using Registers = QList<QPair<int, int>>;
-
 bool near(double a, double b) {
     return std::abs(a - b) <= 0.1;
 }
@@ -42,38 +40,14 @@ QString names(const QString& prefix, const QList<int>& indices) {
 } // namespace
 
 // The second family's advanced fan control window on a simulated XFC5246.
-class TstAdvanced46 : public QObject {
+class TstAdvanced46 : public QObject, public AfcBench<Advanced46AFCForm, TopCommit::StepUp> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowBench> m_bench;
-    QPointer<Advanced46AFCForm> m_window;
-
     // Opens the window from its menu item with these registers on the chip, extended coding;
     // the trace starts empty afterwards.
     Advanced46AFCForm* open(const Registers& registers = {}, bool extended = true) {
-        m_bench->board().setReg(0x7C, extended ? 0x00 : 0x01);
-        for (const auto& [reg, value] : registers)
-            m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
-        m_window = m_bench->openByMenu<Advanced46AFCForm>("mnuAFCAdvanced");
-        m_bench->board().clearTrace();
-        m_bench->messages().clear();
-        return m_window;
-    }
-    template <class T> T* find(const QString& name) {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no %s", qPrintable(name));
-        return w;
-    }
-    TwipsLine* line(const QString& name) { return find<TwipsLine>(name); }
-    GSlider* slider(const QString& name) { return find<GSlider>(name); }
-    QStringList writes() const {
-        QStringList out;
-        for (const QString& l : m_bench->trace())
-            if (l.startsWith("usb-write"))
-                out << l;
-        return out;
+        return openFromMenu("mnuAFCAdvanced", registers, extended);
     }
     bool wrote(int reg) const {
         const QString r = QString(" %1 ").arg(reg, 2, 16, QLatin1Char('0')).toUpper();
@@ -96,15 +70,6 @@ private:
             if (!find<QFrame>(QLatin1String(box) + QString::number(f))->isHidden())
                 shown << QLatin1String(box) + QString::number(f);
         return shown.join(' ');
-    }
-    void chooseFanTab(int tab) {
-        QTabBar* bar = m_window->controls().FanTab->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    }
-    // The user moves a slider to a value and lets go: one step up to it.
-    void commit(GSlider* s, double value) {
-        s->setValue(value - 1);
-        QTest::keyClick(s, Qt::Key_Right);
     }
 
 private slots:
@@ -132,10 +97,7 @@ private slots:
 };
 
 void TstAdvanced46::init() {
-    m_bench = std::make_unique<WindowBench>(ChipModel::XFC5246);
-    m_bench->setModel(ChipModel::XFC5246);
-    FillTrangeTable();
-    InitialiseDeviceObjects();
+    startBench(ChipModel::XFC5246);
     Startup().AdvancedAFCActive = false;
 }
 

@@ -9,8 +9,8 @@
 #include "shell/mainwindowlink.h"
 #include "shell/progress.h"
 #include "shell/startupstate.h"
+#include "tests/fancontrol/afcbench.h"
 #include "tests/fancontrol/insidewindow.h"
-#include "tests/support/windowbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,78 +29,22 @@ using instruments::GSlider;
 namespace {
 
 constexpr double Twips = 0.01;
-using Registers = QList<QPair<int, int>>;
 
 bool near(double a, double b) {
     return std::abs(a - b) < Twips;
 }
 
-QStringList only(const QStringList& trace, const QString& kind) {
-    QStringList out;
-    for (const QString& line : trace)
-        if (line.startsWith(kind))
-            out << line;
-    return out;
-}
-
-// "usb-read 2E 25" from "usb-read 2E 25 00 ok".
-QStringList transfers(const QStringList& trace) {
-    QStringList out;
-    for (const QString& line : trace)
-        out << line.section(QLatin1Char(' '), 0, 2);
-    return out;
-}
-
-QStringList reads(const QStringList& pointers) {
-    QStringList out;
-    for (const QString& p : pointers)
-        out << (p.startsWith('w') ? "usb-write 2E " + p.mid(1) : "usb-read 2E " + p);
-    return out;
-}
-
 } // namespace
 
 // The advanced fan control window on a simulated XFC5243, opened through its menu item.
-class TstAdvancedAfc : public QObject {
+class TstAdvancedAfc : public QObject, public AfcBench<AdvancedAFCForm, TopCommit::StepUp> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowBench> m_bench;
-    QPointer<AdvancedAFCForm> m_window;
-
     // Opens the window with these registers on the chip, in the offset coding unless asked;
     // the trace starts empty afterwards.
     AdvancedAFCForm* open(const Registers& registers = {}, bool extended = true) {
-        m_bench->board().setReg(0x7C, extended ? 0x00 : 0x01);
-        for (const auto& [reg, value] : registers)
-            m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
-        m_window = m_bench->openByMenu<AdvancedAFCForm>("mnuAFCAdvanced");
-        m_bench->board().clearTrace();
-        m_bench->messages().clear();
-        return m_window;
-    }
-    template <class T> T* find(const QString& name) {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no %s", qPrintable(name));
-        return w;
-    }
-    TwipsLine* line(const QString& name) { return find<TwipsLine>(name); }
-    GSlider* slider(const QString& name) { return find<GSlider>(name); }
-    QCheckBox* box(const QString& name) { return find<QCheckBox>(name); }
-    QStringList trace() const { return m_bench->trace(); }
-    QStringList writes() const { return only(trace(), "usb-write"); }
-    // The user chooses a tab by its caption.
-    static void chooseTab(TabControl* tabs, int tab) {
-        QTabBar* bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    }
-    void chooseFanTab(int tab) { chooseTab(m_window->controls().FanTab, tab); }
-    void chooseTempTab(int tab) { chooseTab(m_window->ownControls().TempTab, tab); }
-    // The user moves a slider to a value and lets go: one step up to it.
-    static void commit(GSlider* s, double value) {
-        s->setValue(value - 1);
-        QTest::keyClick(s, Qt::Key_Right);
+        return openFromMenu("mnuAFCAdvanced", registers, extended);
     }
     // The names of the shown members of an array of lines.
     QStringList shownLines(const char* name, int count) {
@@ -117,7 +61,6 @@ private:
                 out += QLatin1Char(b[0]);
         return out;
     }
-    QMdiSubWindow* subWindow() { return qobject_cast<QMdiSubWindow*>(m_window->parentWidget()); }
 
 private slots:
     void init();
@@ -150,10 +93,7 @@ private slots:
 };
 
 void TstAdvancedAfc::init() {
-    m_bench = std::make_unique<WindowBench>(ChipModel::XFC5243);
-    m_bench->setModel(ChipModel::XFC5243);
-    FillTrangeTable();
-    InitialiseDeviceObjects();
+    startBench(ChipModel::XFC5243);
 }
 
 void TstAdvancedAfc::cleanup() {

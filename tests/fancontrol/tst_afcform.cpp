@@ -7,7 +7,7 @@
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "shell/startupstate.h"
-#include "tests/support/windowbench.h"
+#include "tests/fancontrol/afcbench.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,59 +26,25 @@ using instruments::GSlider;
 namespace {
 
 constexpr double Twips = 0.01;
-using Registers = QList<QPair<int, int>>;
 
 bool near(double a, double b) {
     return std::abs(a - b) < Twips;
 }
 
-QStringList only(const QStringList& trace, const QString& kind) {
-    QStringList out;
-    for (const QString& line : trace)
-        if (line.startsWith(kind))
-            out << line;
-    return out;
-}
-
 } // namespace
 
 // The tabbed fan control window on a simulated XFC5243, opened by name as a child window.
-class TstAfcForm : public QObject {
+class TstAfcForm : public QObject, public AfcBench<AFCForm> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowBench> m_bench;
-    QPointer<AFCForm> m_window;
-
+    // Opens the window by name with these registers on the chip; the trace starts empty before
+    // the load.
     AFCForm* open(const Registers& registers = {}, bool extended = true) {
-        m_bench->board().setReg(0x7C, extended ? 0x00 : 0x01);
-        for (const auto& [reg, value] : registers)
-            m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+        setRegisters(registers, extended);
         m_bench->board().clearTrace();
-        m_window = qobject_cast<AFCForm*>(m_bench->main().router().windows().open(AFCForm::Name));
+        m_window = openByName();
         return m_window;
-    }
-    template <class T> T* find(const QString& name) {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no %s", qPrintable(name));
-        return w;
-    }
-    TwipsLine* line(const QString& name) { return find<TwipsLine>(name); }
-    TwipsLabel* label(const QString& name) { return find<TwipsLabel>(name); }
-    GSlider* slider(const QString& name) { return find<GSlider>(name); }
-    QStringList trace() const { return m_bench->trace(); }
-    void chooseTab(int tab) {
-        QTabBar* bar = m_window->controls().FanTab->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    }
-    void commit(GSlider* s, double value) {
-        if (value >= s->maximum()) {
-            QTest::keyClick(s, Qt::Key_End);
-            return;
-        }
-        s->setValue(value - 1);
-        QTest::keyClick(s, Qt::Key_Right);
     }
 
 private slots:
@@ -101,10 +67,7 @@ private slots:
 };
 
 void TstAfcForm::init() {
-    m_bench = std::make_unique<WindowBench>(ChipModel::XFC5243);
-    m_bench->setModel(ChipModel::XFC5243);
-    FillTrangeTable();
-    InitialiseDeviceObjects();
+    startBench(ChipModel::XFC5243);
 }
 
 void TstAfcForm::cleanup() {

@@ -8,8 +8,8 @@
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "shell/startupstate.h"
+#include "tests/fancontrol/afcbench.h"
 #include "tests/fancontrol/insidewindow.h"
-#include "tests/support/windowbench.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,19 +32,10 @@ using instruments::GSlider;
 namespace {
 
 constexpr double Twips = 0.1;
-using Registers = QList<QPair<int, int>>;
 using Ends = QList<QPointF>; // segment ends in twips; a NaN point: the segment is hidden
 
 bool near(double a, double b) {
     return std::abs(a - b) <= Twips;
-}
-
-QStringList only(const QStringList& trace, const QString& kind) {
-    QStringList out;
-    for (const QString& line : trace)
-        if (line.startsWith(kind))
-            out << line;
-    return out;
 }
 
 QPointF hidden() {
@@ -57,49 +48,15 @@ const GraphGeometry Design(1200, 600, 5295, 3255);
 } // namespace
 
 // The second family's basic fan control window on a simulated XFC5245, and its arithmetic.
-class TstAfcForm46 : public QObject {
+class TstAfcForm46 : public QObject, public AfcBench<AFCForm46> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowBench> m_bench;
-    QPointer<AFCForm46> m_window;
-
     // Opens the window with these registers on the chip, in the offset coding unless asked;
     // the trace starts empty afterwards.
     AFCForm46* open(const Registers& registers = {}, bool extended = true) {
-        m_bench->board().setReg(0x7C, extended ? 0x00 : 0x01);
-        for (const auto& [reg, value] : registers)
-            m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
-        m_window = m_bench->openByMenu<AFCForm46>("mnuAFCBasic");
-        m_bench->board().clearTrace();
-        m_bench->messages().clear();
-        return m_window;
+        return openFromMenu("mnuAFCBasic", registers, extended);
     }
-    template <class T> T* find(const QString& name) {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no %s", qPrintable(name));
-        return w;
-    }
-    TwipsLine* line(const QString& name) { return find<TwipsLine>(name); }
-    TwipsLabel* label(const QString& name) { return find<TwipsLabel>(name); }
-    GSlider* slider(const QString& name) { return find<GSlider>(name); }
-    QStringList trace() const { return m_bench->trace(); }
-    QStringList writes() const { return only(trace(), "usb-write"); }
-    void chooseTab(int tab) {
-        QTabBar* bar = m_window->controls().FanTab->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    }
-    // The user moves a slider to a value and lets go: one step up to it, or to its top.
-    void commit(GSlider* s, double value) {
-        if (value >= s->maximum()) {
-            QTest::keyClick(s, Qt::Key_End);
-            return;
-        }
-        s->setValue(value - 1);
-        QTest::keyClick(s, Qt::Key_Right);
-    }
-    QMdiSubWindow* subWindow() { return qobject_cast<QMdiSubWindow*>(m_window->parentWidget()); }
     void compareEnds(int tab, int first, const Ends& ends) {
         for (int i = 0; i < ends.size(); ++i) {
             const int n = 13 * tab + first + i;
@@ -145,10 +102,7 @@ private slots:
 };
 
 void TstAfcForm46::init() {
-    m_bench = std::make_unique<WindowBench>(ChipModel::XFC5245);
-    m_bench->setModel(ChipModel::XFC5245);
-    FillTrangeTable();
-    InitialiseDeviceObjects();
+    startBench(ChipModel::XFC5245);
 }
 
 void TstAfcForm46::cleanup() {

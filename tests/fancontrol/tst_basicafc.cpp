@@ -8,8 +8,8 @@
 #include "shell/mainwindowlink.h"
 #include "shell/progress.h"
 #include "shell/startupstate.h"
+#include "tests/fancontrol/afcbench.h"
 #include "tests/fancontrol/insidewindow.h"
-#include "tests/support/windowbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,75 +26,23 @@ using instruments::GSlider;
 namespace {
 
 constexpr double Twips = 0.01;
-using Registers = QList<QPair<int, int>>;
 
 bool near(double a, double b) {
     return std::abs(a - b) < Twips;
 }
 
-QStringList only(const QStringList& trace, const QString& kind) {
-    QStringList out;
-    for (const QString& line : trace)
-        if (line.startsWith(kind))
-            out << line;
-    return out;
-}
-
-// "smbus-read 2E 25" from "smbus-read 2E 25 00 ok".
-QStringList transfers(const QStringList& trace) {
-    QStringList out;
-    for (const QString& line : trace)
-        out << line.section(QLatin1Char(' '), 0, 2);
-    return out;
-}
-
 } // namespace
 
 // The basic fan control window on a simulated XFC5243, opened through its menu item.
-class TstBasicAfc : public QObject {
+class TstBasicAfc : public QObject, public AfcBench<BasicAFCFRM> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowBench> m_bench;
-    QPointer<BasicAFCFRM> m_window;
-
     // Opens the window with these registers on the chip, in the offset coding unless asked;
     // the trace starts empty afterwards.
     BasicAFCFRM* open(const Registers& registers = {}, bool extended = true) {
-        m_bench->board().setReg(0x7C, extended ? 0x00 : 0x01);
-        for (const auto& [reg, value] : registers)
-            m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
-        m_window = m_bench->openByMenu<BasicAFCFRM>("mnuAFCBasic");
-        m_bench->board().clearTrace();
-        m_bench->messages().clear();
-        return m_window;
+        return openFromMenu("mnuAFCBasic", registers, extended);
     }
-    template <class T> T* find(const QString& name) {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no %s", qPrintable(name));
-        return w;
-    }
-    TwipsLine* line(const QString& name) { return find<TwipsLine>(name); }
-    TwipsLabel* label(const QString& name) { return find<TwipsLabel>(name); }
-    GSlider* slider(const QString& name) { return find<GSlider>(name); }
-    QStringList trace() const { return m_bench->trace(); }
-    QStringList writes() const { return only(trace(), "usb-write"); }
-    // The user chooses a tab by its caption.
-    void chooseTab(int tab) {
-        QTabBar* bar = m_window->controls().FanTab->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    }
-    // The user moves a slider to a value and lets go: one step up to it, or to its top.
-    void commit(GSlider* s, double value) {
-        if (value >= s->maximum()) {
-            QTest::keyClick(s, Qt::Key_End);
-            return;
-        }
-        s->setValue(value - 1);
-        QTest::keyClick(s, Qt::Key_Right);
-    }
-    QMdiSubWindow* subWindow() { return qobject_cast<QMdiSubWindow*>(m_window->parentWidget()); }
 
 private slots:
     void init();
@@ -126,10 +74,7 @@ private slots:
 };
 
 void TstBasicAfc::init() {
-    m_bench = std::make_unique<WindowBench>(ChipModel::XFC5243);
-    m_bench->setModel(ChipModel::XFC5243);
-    FillTrangeTable();
-    InitialiseDeviceObjects();
+    startBench(ChipModel::XFC5243);
 }
 
 void TstBasicAfc::cleanup() {

@@ -12,7 +12,7 @@
 #include "shell/mainwindowlink.h"
 #include "shell/progress.h"
 #include "shell/startupstate.h"
-#include "tests/support/windowbench.h"
+#include "tests/fancontrol/afcbench.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,31 +32,6 @@ using instruments::GSlider;
 
 namespace {
 
-using Registers = QList<QPair<int, int>>;
-
-QStringList only(const QStringList& trace, const QString& kind) {
-    QStringList out;
-    for (const QString& line : trace)
-        if (line.startsWith(kind))
-            out << line;
-    return out;
-}
-
-// "usb-read 2E 25" from "usb-read 2E 25 00 ok".
-QStringList transfers(const QStringList& trace) {
-    QStringList out;
-    for (const QString& line : trace)
-        out << line.section(QLatin1Char(' '), 0, 2);
-    return out;
-}
-
-QStringList reads(const QStringList& pointers) {
-    QStringList out;
-    for (const QString& p : pointers)
-        out << (p.startsWith('w') ? "usb-write 2E " + p.mid(1) : "usb-read 2E " + p);
-    return out;
-}
-
 // The slider values as designed, by array; the same for every element.
 const QList<QPair<QString, double>> DesignValues = {
     {"MaxTempLimitSlider", 0}, {"MinTempLimitSlider", 0}, {"OpPointSlider", 0},
@@ -68,56 +43,19 @@ const QList<QPair<QString, double>> DesignValues = {
 
 // The Dynamic Tmin window on a simulated XFC5243, opened by name as a child window (nothing in
 // the program opens it).
-class TstDynamicTmin : public QObject {
+class TstDynamicTmin : public QObject, public AfcBench<DynamicTminFRM> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WindowBench> m_bench;
-    QPointer<DynamicTminFRM> m_window;
-
     // Opens the window with these registers on the chip, in the offset coding unless asked, with
     // DynamicTminRequested as given; the trace starts empty afterwards.
     DynamicTminFRM* open(const Registers& registers = {}, bool extended = true, bool requested = true) {
-        m_bench->board().setReg(0x7C, extended ? 0x00 : 0x01);
-        for (const auto& [reg, value] : registers)
-            m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+        setRegisters(registers, extended);
         Startup().DynamicTminRequested = requested;
         m_window = openByName();
-        m_bench->board().clearTrace();
-        m_bench->messages().clear();
+        clearLogs();
         return m_window;
     }
-    DynamicTminFRM* openByName() {
-        return qobject_cast<DynamicTminFRM*>(m_bench->main().router().windows().open(DynamicTminFRM::Name));
-    }
-    template <class T> T* find(const QString& name) {
-        T* w = m_window->findChild<T*>(name);
-        if (!w)
-            qFatal("no %s", qPrintable(name));
-        return w;
-    }
-    GSlider* slider(const QString& name) { return find<GSlider>(name); }
-    QCheckBox* box(const QString& name) { return find<QCheckBox>(name); }
-    QComboBox* list(const QString& name) { return find<QComboBox>(name); }
-    QStringList trace() const { return m_bench->trace(); }
-    QStringList writes() const { return only(trace(), "usb-write"); }
-    // The user chooses a tab by its caption.
-    static void chooseTab(TabControl* tabs, int tab) {
-        QTabBar* bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    }
-    void chooseFanTab(int tab) { chooseTab(m_window->controls().FanTab, tab); }
-    void chooseTempTab(int tab) { chooseTab(m_window->ownControls().TempTab, tab); }
-    // The user moves a slider to a value and lets go: one step up to it, or to its top.
-    static void commit(GSlider* s, double value) {
-        if (value >= s->maximum()) {
-            QTest::keyClick(s, Qt::Key_End);
-            return;
-        }
-        s->setValue(value - 1);
-        QTest::keyClick(s, Qt::Key_Right);
-    }
-    QMdiSubWindow* subWindow() { return qobject_cast<QMdiSubWindow*>(m_window->parentWidget()); }
     // Records the progress value each time the status panel's "Please wait..." text is set.
     struct StatusLog {
         QList<QPair<int, QString>> entries;
@@ -157,10 +95,7 @@ private slots:
 };
 
 void TstDynamicTmin::init() {
-    m_bench = std::make_unique<WindowBench>(ChipModel::XFC5243);
-    m_bench->setModel(ChipModel::XFC5243);
-    FillTrangeTable();
-    InitialiseDeviceObjects();
+    startBench(ChipModel::XFC5243);
     m_bench->main();
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLineF>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace instruments {
+class GSlider;
+}
+
+namespace fancontrol {
+
+class TwipsCanvas;
+class TwipsLabel;
+class TwipsLine;
+
+// The pieces the fan control windows' designs are laid out from; places and sizes in twips.
+namespace parts {
+
+inline constexpr char SliderTip[] = "Slide this to adjust the Fan Speed";
+
+// A control array member's name: "name_index".
+QString indexed(const char* name, int index);
+// The widget's font at another size.
+QFont smallFont(const QWidget* w, double points);
+// The graphs' bold fixed-pitch caption font.
+QFont terminalFont(double points = 6);
+
+// A slider over 0..max; without a value it keeps the one it starts with.
+instruments::GSlider* slider(QWidget* parent, const QString& name, QRect twips, double max,
+                             std::optional<double> value, const QString& toolTip = QLatin1String(SliderTip));
+// The fan behaviour lists' serif font.
+QFont serifListFont();
+// A fan behaviour list: the behaviours, none chosen, shown greyed unless enabled, with the caption
+// before it as its buddy.
+QComboBox* fanBehaviorList(QWidget* parent, int index, QLabel* caption, QRect twips, bool enabled,
+                           const std::optional<QFont>& font, const QString& toolTip = {});
+// A check box in the small font, one row high.
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                    int width);
+// A plain area filled with a colour.
+QWidget* filled(QWidget* parent, const QString& name, const QColor& color, QRect twips);
+// A line of a graph.
+TwipsLine* line(TwipsCanvas* canvas, const QString& name, QLineF twips, const QColor& color, int width,
+                Qt::PenStyle style, bool visible = true);
+// A caption at a place; without a font it keeps its parent's.
+TwipsLabel* label(QWidget* parent, const QString& name, const QString& caption, QRectF twips,
+                  const QColor& color, const std::optional<QFont>& font,
+                  std::optional<Qt::Alignment> alignment);
+
+} // namespace parts
+
+} // namespace fancontrol

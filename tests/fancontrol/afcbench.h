@@ -1,0 +1,128 @@
+#pragma once
+
+#include "app/deviceobjects.h"
+#include "app/frmmain.h"
+#include "app/routing.h"
+#include "fancontrol/tabcontrol.h"
+#include "fancontrol/twipscanvas.h"
+#include "model/globals.h"
+#include "platform/instruments/gslider.h"
+#include "tests/support/windowbench.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QList>
+#include <QMdiSubWindow>
+#include <QPair>
+#include <QPointer>
+#include <QStringList>
+#include <QTabBar>
+#include <QtTest>
+#include <memory>
+
+// Register pointer and value pairs put on the simulated chip before a window opens.
+using Registers = QList<QPair<int, int>>;
+
+// The lines of one kind of a trace, e.g. "usb-write".
+inline QStringList only(const QStringList& trace, const QString& kind) {
+    QStringList out;
+    for (const QString& line : trace)
+        if (line.startsWith(kind))
+            out << line;
+    return out;
+}
+
+// "usb-read 2E 25" from "usb-read 2E 25 00 ok".
+inline QStringList transfers(const QStringList& trace) {
+    QStringList out;
+    for (const QString& line : trace)
+        out << line.section(QLatin1Char(' '), 0, 2);
+    return out;
+}
+
+// The transfers of a load by register pointer: "25" a read, "w25" a write.
+inline QStringList reads(const QStringList& pointers) {
+    QStringList out;
+    for (const QString& p : pointers)
+        out << (p.startsWith('w') ? "usb-write 2E " + p.mid(1) : "usb-read 2E " + p);
+    return out;
+}
+
+// How the user lets a slider go at a value at its top: with the End key, or one step up to it
+// like any other value.
+enum class TopCommit { EndKey, StepUp };
+
+// A fan control window's test bench: the simulated board and main window, the window under test
+// and what a user does with its controls. A test class derives from QObject and this.
+template <class Window, TopCommit Top = TopCommit::EndKey> class AfcBench {
+protected:
+    std::unique_ptr<WindowBench> m_bench;
+    QPointer<Window> m_window;
+
+    // A new bench on this chip, with its feature objects made.
+    void startBench(ChipModel model) {
+        m_bench = std::make_unique<WindowBench>(model);
+        m_bench->setModel(model);
+        FillTrangeTable();
+        InitialiseDeviceObjects();
+    }
+    // Puts the temperature coding (offset unless asked) and then these registers on the chip.
+    void setRegisters(const Registers& registers, bool extended) {
+        m_bench->board().setReg(0x7C, extended ? 0x00 : 0x01);
+        for (const auto& [reg, value] : registers)
+            m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+    }
+    // The trace and the messages start empty.
+    void clearLogs() {
+        m_bench->board().clearTrace();
+        m_bench->messages().clear();
+    }
+    // Opens the window from its menu item with these registers on the chip; the trace and the
+    // messages start empty afterwards.
+    Window* openFromMenu(const char* menu, const Registers& registers, bool extended) {
+        setRegisters(registers, extended);
+        m_window = m_bench->template openByMenu<Window>(menu);
+        clearLogs();
+        return m_window;
+    }
+    // Opens the window by name as a child window, as nothing in the program does.
+    Window* openByName() {
+        return qobject_cast<Window*>(m_bench->main().router().windows().open(Window::Name));
+    }
+
+    template <class T> T* find(const QString& name) {
+        T* w = m_window->template findChild<T*>(name);
+        if (!w)
+            qFatal("no %s", qPrintable(name));
+        return w;
+    }
+    fancontrol::TwipsLine* line(const QString& name) { return find<fancontrol::TwipsLine>(name); }
+    fancontrol::TwipsLabel* label(const QString& name) { return find<fancontrol::TwipsLabel>(name); }
+    instruments::GSlider* slider(const QString& name) { return find<instruments::GSlider>(name); }
+    QCheckBox* box(const QString& name) { return find<QCheckBox>(name); }
+    QComboBox* list(const QString& name) { return find<QComboBox>(name); }
+    QMdiSubWindow* subWindow() { return qobject_cast<QMdiSubWindow*>(m_window->parentWidget()); }
+
+    QStringList trace() const { return m_bench->trace(); }
+    QStringList writes() const { return only(trace(), "usb-write"); }
+
+    // The user chooses a tab by its caption.
+    static void chooseTab(fancontrol::TabControl* tabs, int tab) {
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    }
+    void chooseTab(int tab) { chooseTab(m_window->controls().FanTab, tab); }
+    void chooseFanTab(int tab) { chooseTab(m_window->controls().FanTab, tab); }
+    void chooseTempTab(int tab) { chooseTab(m_window->ownControls().TempTab, tab); }
+
+    // The user moves a slider to a value and lets go: one step up to it (or, as Top says, the End
+    // key to its top).
+    static void commit(instruments::GSlider* s, double value) {
+        if (Top == TopCommit::EndKey && value >= s->maximum()) {
+            QTest::keyClick(s, Qt::Key_End);
+            return;
+        }
+        s->setValue(value - 1);
+        QTest::keyClick(s, Qt::Key_Right);
+    }
+};
