@@ -23,6 +23,8 @@ BitDigit::BitDigit(int bit, const QString& name, QWidget* parent)
 }
 
 void BitDigit::setForeColor(quint32 ole) {
+    if (ole == m_foreColor)
+        return;
     m_foreColor = ole;
     // The same colour in every state: a disabled digit shows the colour it was given.
     QPalette p = palette();

@@ -31,7 +31,7 @@ protected:
 
 private:
     int m_bit;
-    quint32 m_foreColor = 0;
+    quint32 m_foreColor = 0xFFFFFFFF; // none given yet
     bool m_pressed = false;
 };
 

@@ -1,5 +1,6 @@
 #include "controls/reginfo/bitviews.h"
 
+#include "controls/reginfo/opaque.h"
 #include "platform/winui/twips.h"
 
 #include <QFrame>
@@ -30,7 +31,8 @@ void captionColour(QLabel* l) {
 }
 
 QFrame* digitFrame(const QString& name, QWidget* parent) {
-    auto* f = new QFrame(parent);
+    // Opaque: a new digit repaints its frame, not the views and the window behind it.
+    auto* f = new Opaque<QFrame>(parent);
     f->setObjectName(name);
     f->setFrameShape(QFrame::Box);
     f->setFrameShadow(QFrame::Sunken);

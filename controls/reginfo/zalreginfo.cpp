@@ -1,6 +1,7 @@
 #include "controls/reginfo/zalreginfo.h"
 
 #include "controls/reginfo/bitviews.h"
+#include "controls/reginfo/opaque.h"
 #include "controls/reginfo/pagesdialog.h"
 #include "controls/reginfo/zalreginfoids.h"
 #include "controls/textbox/zaltxtproxy.h"
@@ -188,7 +189,8 @@ void ZALRegInfo::buildEntryFrame() {
 }
 
 void ZALRegInfo::buildDetailsFrame() {
-    m_detailsFrame = new QGroupBox(this);
+    // Opaque: a new value caption repaints the frame, not the control and the window behind it.
+    m_detailsFrame = new Opaque<QGroupBox>(this);
     m_detailsFrame->setObjectName(QStringLiteral("RegisterDetailsFrame"));
     placeTwips(m_detailsFrame, 3120, 1080, 4215, 735);
     auto* title = new QLabel(QStringLiteral("Register Details:"), m_detailsFrame);

@@ -250,6 +250,8 @@ private slots:
     void listZALMControlsBeyond255();
     void propertyPages();
     void communicationsPageRejectsBadNumbers();
+    void newValueRepaintsOnlyWhatChanged_data();
+    void newValueRepaintsOnlyWhatChanged();
 };
 
 void TestZALRegInfo::initTestCase() {
@@ -1170,6 +1172,88 @@ void TestZALRegInfo::communicationsPageRejectsBadNumbers() {
     QCOMPARE(get("Master").toString(), QString("M1")); // nothing was written
     QCOMPARE(dlg->findChild<QPushButton*>("ApplyCMD")->isEnabled(), true);
     delete dlg;
+}
+
+namespace {
+
+// Counts the paint events of every widget.
+class PaintLog : public QObject {
+public:
+    QHash<const QObject*, int> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void TestZALRegInfo::newValueRepaintsOnlyWhatChanged_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QString>("captionAfter");
+    QTest::newRow("8-bit view") << 0 << 0x0F << 0x1E << "Value:30d,1Eh";
+    QTest::newRow("16-bit view") << 1 << 0x80F0 << 0x81E0 << "Value:33248d,81E0h";
+    QTest::newRow("read-only digits") << 0 << 0x55 << 0xAA << "Value:170d,AAh";
+}
+
+void TestZALRegInfo::newValueRepaintsOnlyWhatChanged() {
+    QFETCH(int, type);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(QString, captionAfter);
+    fresh();
+    set("RegisterDetails", "Limit of the fan's speed.\rRead and written as a whole byte.");
+    loadRegister(type, 0x4E, before, QString(QTest::currentDataTag()) == "read-only digits" ? 0x0F : 0);
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus(); // no blinking text cursor
+    m_window->repaint();
+    QTest::qWait(50); // first paints over
+
+    PaintLog log;
+    qApp->installEventFilter(&log);
+    m_master->regs[0x4E] = after;
+    set("ExecuteRead", true);
+    set("Flag", true);
+    m_master->serve();
+    QCOMPARE(caption(), captionAfter);
+    QTRY_VERIFY(log.paints.contains(child("HexDECLBL")));
+    QTest::qWait(50);
+    qApp->removeEventFilter(&log);
+
+    // The digits that changed and the value caption repaint, with the frames that hold them and
+    // the neighbours that overlap them. Nothing else: not the views, the control or the window.
+    const bool wide = type == 1;
+    QSet<const QObject*> expected{child("HexDECLBL")};
+    QSet<const QObject*> allowed{child("RegisterDetailsFrame"), child("RegisterDetailsLbl"),
+                                 child("RegisterDetailsTitleLbl")};
+    for (int k = 0; k < (wide ? 16 : 8); ++k) {
+        if (((before ^ after) >> k) & 1) {
+            expected << digit(wide, k);
+            allowed << digit(wide, k)->parentWidget();
+            for (int n : {k - 1, k + 1}) {
+                if (n >= 0 && n < (wide ? 16 : 8))
+                    allowed << digit(wide, n);
+            }
+        }
+    }
+    QStringList painted, missing;
+    for (auto it = log.paints.cbegin(); it != log.paints.cend(); ++it) {
+        if (!expected.contains(it.key()) && !allowed.contains(it.key()))
+            painted << it.key()->objectName() + QLatin1Char(' ') + it.key()->metaObject()->className();
+    }
+    for (const QObject* o : expected) {
+        if (!log.paints.contains(o))
+            missing << o->objectName();
+    }
+    painted.sort();
+    missing.sort();
+    QCOMPARE(painted, QStringList());
+    QCOMPARE(missing, QStringList());
 }
 
 QTEST_MAIN(TestZALRegInfo)
