@@ -6,6 +6,7 @@
 #include "fancontrol/busqueue.h"
 #include "fancontrol/channelsliderload.h"
 #include "fancontrol/controlwiring.h"
+#include "fancontrol/designparts.h"
 #include "fancontrol/fixedframe.h"
 #include "fancontrol/progresssteps.h"
 #include "fancontrol/tabcontrol.h"
@@ -27,10 +28,6 @@ namespace fancontrol {
 namespace {
 
 constexpr std::array<const char*, 3> TempPrefix = {"Local Temp: ", "Ext 1 Temp: ", "Ext 2 Temp: "};
-
-QString key(const char* name, int index) {
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
-}
 
 bool ticked(const QCheckBox* box) {
     return box->checkState() == Qt::Checked;
@@ -58,16 +55,17 @@ void AdvancedAFCForm::connectControls() {
         const auto u = static_cast<std::size_t>(i);
         // Each box writes its state as the chip should keep it when its run comes.
         queueOnSignal(*this, *m_queue, m_controls.EnableDynamicTminCHK[u], &QCheckBox::toggled,
-                      key("EnableDynamicTminCHK", i), [this, i, u] {
+                      parts::indexed("EnableDynamicTminCHK", i), [this, i, u] {
                           temperatureChannel(i).SetDynamicTminEnabled(
                               ticked(m_controls.EnableDynamicTminCHK[u]));
                       });
         queueOnSignal(
-            *this, *m_queue, m_own.CopyOpPtCHK[u], &QCheckBox::toggled, key("CopyOpPtCHK", i),
+            *this, *m_queue, m_own.CopyOpPtCHK[u], &QCheckBox::toggled, parts::indexed("CopyOpPtCHK", i),
             [this, i, u] { temperatureChannel(i).SetCopyTempToOpPt(ticked(m_own.CopyOpPtCHK[u])); });
-        queueOnSignal(
-            *this, *m_queue, m_own.AllowPWMOffCHK[u], &QCheckBox::toggled, key("AllowPWMOffCHK", i),
-            [this, i, u] { acousticsOfFan(i).SetEnableTmin_HystBelow(ticked(m_own.AllowPWMOffCHK[u])); });
+        queueOnSignal(*this, *m_queue, m_own.AllowPWMOffCHK[u], &QCheckBox::toggled,
+                      parts::indexed("AllowPWMOffCHK", i), [this, i, u] {
+                          acousticsOfFan(i).SetEnableTmin_HystBelow(ticked(m_own.AllowPWMOffCHK[u]));
+                      });
         onEvent(m_controls.FanBehaviorCOMBO[u], &QComboBox::currentIndexChanged,
                 [this, i] { FanBehaviorCOMBO_Click(i); });
     }
@@ -171,7 +169,7 @@ void AdvancedAFCForm::FanBehaviorCOMBO_Click(int Index) {
     const int behavior = m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(Index)]->currentIndex();
     m_view.showDrivingBoxes(Index, behavior);
     m_view.ShowCurvesForFan(m_controls.FanTab->Tab());
-    m_queue->run(key("FanBehaviorCOMBO", Index), [this, Index] { writeFanBehavior(Index); });
+    m_queue->run(parts::indexed("FanBehaviorCOMBO", Index), [this, Index] { writeFanBehavior(Index); });
 }
 
 void AdvancedAFCForm::writeFanBehavior(int Index) {

@@ -5,6 +5,7 @@
 #include "fancontrol/afctexts.h"
 #include "fancontrol/busqueue.h"
 #include "fancontrol/controlwiring.h"
+#include "fancontrol/designparts.h"
 #include "fancontrol/fixedframe.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
@@ -25,10 +26,6 @@ namespace {
 // The fan behaviour forced on PWM output t + 1: driven by channel t.
 constexpr std::array<int, 3> ForcedBehavior = {1, 0, 2};
 constexpr std::array<const char*, 3> ReadingPrefix = {"Local Temp: ", "Ext 1 Temp: ", "Ext 2 Temp: "};
-
-QString key(const char* name, int index) {
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
-}
 
 } // namespace
 
@@ -53,7 +50,8 @@ void AFCForm::connectControls() {
     for (int t = 0; t < 3; ++t) {
         const auto ut = static_cast<std::size_t>(t);
         queueOnSignal(*this, *m_queue, m_controls.EnableDynamicTminCHK[ut], &QCheckBox::toggled,
-                      key("EnableDynamicTminCHK", t), [this, t] { EnableDynamicTminCHK_Click(t); });
+                      parts::indexed("EnableDynamicTminCHK", t),
+                      [this, t] { EnableDynamicTminCHK_Click(t); });
     }
     queueOnSignal(*this, *m_queue, m_controls.FanTab, &TabControl::Click, QStringLiteral("FanTab"),
                   [this] { LoadSlidersFromDevice(); });

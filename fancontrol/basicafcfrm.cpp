@@ -1,5 +1,6 @@
 #include "fancontrol/basicafcfrm.h"
 #include "fancontrol/afcreads.h"
+#include "fancontrol/designparts.h"
 
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afctexts.h"
@@ -37,10 +38,6 @@ const char* channelPrefix(int c) {
     }
 }
 
-QString key(const char* name, int index) {
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
-}
-
 } // namespace
 
 int BasicAFCFRM::channelOfTab(int tab) {
@@ -68,7 +65,8 @@ void BasicAFCFRM::connectControls() {
     for (int t = 0; t < 3; ++t) {
         const auto ut = static_cast<std::size_t>(t);
         queueOnSignal(*this, *m_queue, m_controls.EnableDynamicTminCHK[ut], &QCheckBox::toggled,
-                      key("EnableDynamicTminCHK", t), [this, t] { EnableDynamicTminCHK_Click(t); });
+                      parts::indexed("EnableDynamicTminCHK", t),
+                      [this, t] { EnableDynamicTminCHK_Click(t); });
     }
     queueOnSignal(*this, *m_queue, m_controls.FanTab, &TabControl::Click, QStringLiteral("FanTab"),
                   [this] { LoadSlidersFromDevice(); });

@@ -5,6 +5,7 @@
 #include "fancontrol/busqueue.h"
 #include "fancontrol/channelsliderload.h"
 #include "fancontrol/controlwiring.h"
+#include "fancontrol/designparts.h"
 #include "fancontrol/fixedframe.h"
 #include "fancontrol/progresssteps.h"
 #include "fancontrol/tabcontrol.h"
@@ -24,10 +25,6 @@
 namespace fancontrol {
 
 namespace {
-
-QString key(const char* name, int index) {
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
-}
 
 // Only a tick counts: a cleared or greyed box stands for False.
 bool ticked(const QCheckBox* box) {
@@ -57,13 +54,14 @@ void DynamicTminFRM::connectControls() {
         const auto u = static_cast<std::size_t>(i);
         // A box or list changed by the load counts as the user's choice: it writes the value back.
         queueOnSignal(*this, *m_queue, m_controls.EnableDynamicTminCHK[u], &QCheckBox::stateChanged,
-                      key("EnableDynamicTminCHK", i), [this, i] { EnableDynamicTminCHK_Click(i); });
-        queueOnSignal(*this, *m_queue, m_own.CopyOpPtCHK[u], &QCheckBox::stateChanged, key("CopyOpPtCHK", i),
-                      [this, i] { CopyOpPtCHK_Click(i); });
+                      parts::indexed("EnableDynamicTminCHK", i),
+                      [this, i] { EnableDynamicTminCHK_Click(i); });
+        queueOnSignal(*this, *m_queue, m_own.CopyOpPtCHK[u], &QCheckBox::stateChanged,
+                      parts::indexed("CopyOpPtCHK", i), [this, i] { CopyOpPtCHK_Click(i); });
         queueOnSignal(*this, *m_queue, m_own.AllowPWMOffCHK[u], &QCheckBox::stateChanged,
-                      key("AllowPWMOffCHK", i), [this, i] { AllowPWMOffCHK_Click(i); });
+                      parts::indexed("AllowPWMOffCHK", i), [this, i] { AllowPWMOffCHK_Click(i); });
         queueOnSignal(*this, *m_queue, m_controls.FanBehaviorCOMBO[u], &QComboBox::currentIndexChanged,
-                      key("FanBehaviorCOMBO", i), [this, i] { FanBehaviorCOMBO_Click(i); });
+                      parts::indexed("FanBehaviorCOMBO", i), [this, i] { FanBehaviorCOMBO_Click(i); });
     }
     // Choosing a fan tab reads and shows nothing; choosing a channel tab reads everything again.
     queueOnSignal(*this, *m_queue, m_own.TempTab, &TabControl::Click, QStringLiteral("Load"),

@@ -63,21 +63,8 @@ void FanSettings46FRM::buildControls() {
             t.tminSwitchoff = makeBox(f, QStringLiteral("TMinSwitchoff"), k,
                                       QStringLiteral("Allow Fan to turn off when temp is below Tmin-Hyst"));
         }
-        t.maskAlert =
-            makeBox(f, QStringLiteral("MaskAlertCHK"), k, QStringLiteral("Mask Hardware Interrupt Output."));
-        // Fan 4's box stands for no register: clicking it does nothing.
-        t.highFrequency =
-            makeBox(f, QStringLiteral("EnableHFModeCHK"), k, QStringLiteral("Enable High Frequency Mode"));
-        t.continuous = makeBox(f, QStringLiteral("\u00C8nableContinuousMeasureCHK"), k,
-                               QStringLiteral("Enable Continuous TACH Measurement"));
+        makeAlertBoxesAndDutySliders(t, k);
         if (k < 3) {
-            t.duty = makeSlider(f, QStringLiteral("PWMDutyCycleSlider"), k,
-                                QStringLiteral("PWM Duty Cycle (Manual Mode)"));
-            t.maxDuty =
-                makeSlider(f, QStringLiteral("MaxPWMSlider"), k, QStringLiteral("Max PWM Duty Cycle "));
-            t.minDuty = makeSlider(f, QStringLiteral("MinPWMSlider"), k,
-                                   k == 2 ? QStringLiteral("Min PWM Duty Cycle ")
-                                          : QStringLiteral("Min PWM Duty Cycle"));
             for (instruments::GSlider* s : {t.duty, t.maxDuty, t.minDuty})
                 s->setToolTip(slideTip);
         }

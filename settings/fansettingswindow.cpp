@@ -138,6 +138,25 @@ QLabel* FanSettingsWindow::makeStateLabel(QWidget* parent, const QString& name) 
     return label;
 }
 
+void FanSettingsWindow::makeAlertBoxesAndDutySliders(FanTabControls& t, int k) {
+    QFrame* f = t.frame;
+    t.maskAlert =
+        makeBox(f, QStringLiteral("MaskAlertCHK"), k, QStringLiteral("Mask Hardware Interrupt Output."));
+    // Fan 4's box stands for no register: clicking it does nothing.
+    t.highFrequency =
+        makeBox(f, QStringLiteral("EnableHFModeCHK"), k, QStringLiteral("Enable High Frequency Mode"));
+    t.continuous = makeBox(f, QStringLiteral("\u00C8nableContinuousMeasureCHK"), k,
+                           QStringLiteral("Enable Continuous TACH Measurement"));
+    if (k < 3) {
+        t.duty = makeSlider(f, QStringLiteral("PWMDutyCycleSlider"), k,
+                            QStringLiteral("PWM Duty Cycle (Manual Mode)"));
+        t.maxDuty = makeSlider(f, QStringLiteral("MaxPWMSlider"), k, QStringLiteral("Max PWM Duty Cycle "));
+        t.minDuty =
+            makeSlider(f, QStringLiteral("MinPWMSlider"), k,
+                       k == 2 ? QStringLiteral("Min PWM Duty Cycle ") : QStringLiteral("Min PWM Duty Cycle"));
+    }
+}
+
 void FanSettingsWindow::makePinControls() {
     QFrame* fan2 = m_c.tabs[1].frame;
     m_c.pwm2PinLabel = makeLabel(fan2, QStringLiteral("Pin5_10DescLBL"), QStringLiteral("Pin 5/10 Config"));

@@ -131,6 +131,9 @@ protected:
     QPushButton* makeButton(QWidget* parent, const QString& name, int index, const QString& caption);
     QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption);
     QLabel* makeStateLabel(QWidget* parent, const QString& name);
+    // The alert, high-frequency and continuous-measurement boxes of tab k, and on fans 1 to 3 its
+    // duty sliders, as the XFC5243 to XFC5246 windows have them.
+    void makeAlertBoxesAndDutySliders(FanTabControls& t, int k);
     // The pin lists with their labels on tabs "Fan2" and "Fan4".
     void makePinControls();
     // The tab's per-fan controls as the windows of the family arrange them.
