@@ -5,6 +5,7 @@
 #include "bus/chipstate.h"
 #include "platform/winui/messagebox.h"
 #include "platform/winui/twips.h"
+#include "shell/chipwindow.h"
 #include "shell/startupstate.h"
 #include "spy/commsfrm.h"
 
@@ -112,8 +113,36 @@ void Router::clearStatus() {
 QWidget* Router::openWindow(const char* name) {
     if (!name)
         return nullptr;
-    QWidget* w = m_windows.open(QLatin1String(name));
-    shell::callAfterOpening(w, shell::afterOpening(name));
+    return openAndCall(QLatin1String(name), shell::afterOpening(name));
+}
+
+QWidget* Router::openAndCall(const QString& name, unsigned calls, bool callsFirst) {
+    if (m_opening.contains(name))
+        return m_windows.open(name);
+    m_opening.insert(name);
+    struct Opened {
+        QSet<QString>& opening;
+        const QString& name;
+        ~Opened() { opening.remove(name); }
+    } opened{m_opening, name};
+    const auto call = [&](QWidget* w) {
+        if (auto* window = qobject_cast<shell::ChipWindow*>(w)) {
+            // A user's choice: while the window waits on the bus, it runs when the wait is over.
+            QPointer<QWidget> guard(w);
+            window->queueOnBus(QStringLiteral("afterOpening"), [guard, calls] {
+                if (guard)
+                    shell::callAfterOpening(guard, calls);
+            });
+        } else {
+            shell::callAfterOpening(w, calls);
+        }
+    };
+    if (callsFirst) {
+        call(m_windows.load(name));
+        return m_windows.open(name);
+    }
+    QWidget* w = m_windows.open(name);
+    call(w);
     return w;
 }
 
@@ -145,13 +174,7 @@ void Router::visualDisplay(const Route& route, Origin origin) {
     const QString name = QLatin1String(route.window(Chip().group()));
     // The menu opens the window, then calls its load; the key calls the load (loading the
     // window hidden) before opening it.
-    if (origin == Origin::Menu) {
-        m_windows.open(name);
-        shell::callAfterOpening(m_windows.load(name), shell::CallsFormLoad);
-    } else {
-        shell::callAfterOpening(m_windows.load(name), shell::CallsFormLoad);
-        m_windows.open(name);
-    }
+    openAndCall(name, shell::CallsFormLoad, origin == Origin::Key);
 }
 
 void Router::recall() {

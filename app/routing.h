@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <functional>
@@ -89,6 +90,9 @@ public:
 private:
     void run(const Route& route, Origin origin);
     QWidget* openWindow(const char* name);
+    // Opens the window and makes the calls the routing makes after opening it; chosen again
+    // while that is under way, it only brings the window to the front.
+    QWidget* openAndCall(const QString& name, unsigned calls, bool callsFirst = false);
     void basicAFC(const Route& route, Origin origin);
     void advancedAFC(const Route& route, Origin origin);
     void visualDisplay(const Route& route, Origin origin);
@@ -101,4 +105,5 @@ private:
     ChildWindows m_windows;
     SettingsActions m_settings;
     QPointer<QWidget> m_wizard;
+    QSet<QString> m_opening; // windows whose opening (first load, after-opening calls) is under way
 };

@@ -12,10 +12,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <thread>
 
 namespace {
+
+void sleepInLoop(double seconds);
 
 constexpr double SMBusWait = 0.02;
 
@@ -29,6 +32,39 @@ void setFailed(bool* failed, bool value) {
         *failed = value;
 }
 
+unsigned& readFailures() {
+    static unsigned count = 0;
+    return count;
+}
+
+WaitEndCheck& waitEndCheck() {
+    static WaitEndCheck check = nullptr;
+    return check;
+}
+
+void waitEnded() {
+    if (WaitEndCheck check = waitEndCheck())
+        check();
+}
+
+// Counts the read as failed when it says so or leaves with an error.
+class ReadOutcome {
+public:
+    explicit ReadOutcome(bool* failed) : m_failed(failed ? failed : &m_own) {}
+    ~ReadOutcome() {
+        if (*m_failed || std::uncaught_exceptions() > m_exceptions)
+            noteReadFailure();
+    }
+    ReadOutcome(const ReadOutcome&) = delete;
+    ReadOutcome& operator=(const ReadOutcome&) = delete;
+    bool* flag() { return m_failed; }
+
+private:
+    bool m_own = false;
+    bool* m_failed;
+    int m_exceptions = std::uncaught_exceptions();
+};
+
 QString registerLine(const char* prefix, uint8_t address, uint8_t pointer, const char* what, int value) {
     using commsspy::hex;
     return QLatin1String(prefix) + hex(address) + QLatin1String(", ptr: ") + hex(pointer) +
@@ -36,6 +72,18 @@ QString registerLine(const char* prefix, uint8_t address, uint8_t pointer, const
 }
 
 } // namespace
+
+unsigned ReadFailures() {
+    return readFailures();
+}
+
+void noteReadFailure() {
+    ++readFailures();
+}
+
+void setWaitEndCheck(WaitEndCheck check) {
+    waitEndCheck() = check;
+}
 
 SystemSMBusController& SystemSMBus() {
     if (!smbusObject())
@@ -47,7 +95,11 @@ void resetSystemSMBus() {
     smbusObject().reset();
 }
 
-uint8_t ReadByte(uint8_t address, uint8_t pointer, bool* failed) {
+namespace {
+
+uint8_t readByte(uint8_t address, uint8_t pointer, bool* failedOut) {
+    ReadOutcome outcome(failedOut);
+    bool* failed = outcome.flag();
     setFailed(failed, false);
     const uint8_t medium = Chip().CommsType;
     // Nothing ever goes to the general-call address.
@@ -61,7 +113,7 @@ uint8_t ReadByte(uint8_t address, uint8_t pointer, bool* failed) {
         value = static_cast<uint8_t>(USBReadByte(address, pointer, &usbFailed));
         setFailed(failed, usbFailed);
     } else {
-        Delay(SMBusWait);
+        sleepInLoop(SMBusWait);
         SystemSMBus().ReadByteData(address, pointer, value);
     }
     if (Chip().LogReads)
@@ -71,7 +123,7 @@ uint8_t ReadByte(uint8_t address, uint8_t pointer, bool* failed) {
     return value;
 }
 
-void WriteByte(uint8_t address, uint8_t pointer, int value, bool* failed) {
+void writeByte(uint8_t address, uint8_t pointer, int value, bool* failed) {
     setFailed(failed, false);
     if (value < 0 || value > 255)
         throw XfcError(xfcerr::Overflow, QStringLiteral("Overflow"));
@@ -85,7 +137,7 @@ void WriteByte(uint8_t address, uint8_t pointer, int value, bool* failed) {
         USBWriteByte(address, pointer, value, &usbFailed);
         setFailed(failed, usbFailed);
     } else {
-        Delay(SMBusWait);
+        sleepInLoop(SMBusWait);
         SystemSMBus().WriteByteData(address, pointer, static_cast<uint8_t>(value));
     }
     if (Chip().LogWrites)
@@ -94,7 +146,9 @@ void WriteByte(uint8_t address, uint8_t pointer, int value, bool* failed) {
                                        address, pointer, " value: ", value));
 }
 
-uint8_t ShortRead(uint8_t address, bool* failed) {
+uint8_t shortRead(uint8_t address, bool* failedOut) {
+    ReadOutcome outcome(failedOut);
+    bool* failed = outcome.flag();
     setFailed(failed, false);
     const uint8_t medium = Chip().CommsType;
     if (address == 0) {
@@ -105,17 +159,18 @@ uint8_t ShortRead(uint8_t address, bool* failed) {
         if (medium == ChipState::CommsUSB)
             return static_cast<uint8_t>(USBReceiveByte(address, failed));
         if (medium == ChipState::CommsSMBus) {
-            Delay(SMBusWait);
+            sleepInLoop(SMBusWait);
             return 0;
         }
-    } catch (...) {
-        // Switch transfers carry on whatever happens.
+    } catch (const XfcError&) {
+        // Switch transfers carry on whatever the bus does.
+    } catch (const std::exception&) {
     }
     setFailed(failed, true);
     return 0;
 }
 
-void ShortWrite(int address, int value, bool* failed) {
+void shortWrite(int address, int value, bool* failed) {
     setFailed(failed, false);
     const uint8_t medium = Chip().CommsType;
     if (address == 0) {
@@ -128,12 +183,38 @@ void ShortWrite(int address, int value, bool* failed) {
             return;
         }
         if (medium == ChipState::CommsSMBus) {
-            Delay(SMBusWait);
+            sleepInLoop(SMBusWait);
             return;
         }
-    } catch (...) {
+    } catch (const XfcError&) {
+    } catch (const std::exception&) {
     }
     setFailed(failed, true);
+}
+
+} // namespace
+
+// Each transfer ends with the wait-end check: the adapter's error box waits too.
+uint8_t ReadByte(uint8_t address, uint8_t pointer, bool* failed) {
+    const uint8_t value = readByte(address, pointer, failed);
+    waitEnded();
+    return value;
+}
+
+void WriteByte(uint8_t address, uint8_t pointer, int value, bool* failed) {
+    writeByte(address, pointer, value, failed);
+    waitEnded();
+}
+
+uint8_t ShortRead(uint8_t address, bool* failed) {
+    const uint8_t value = shortRead(address, failed);
+    waitEnded();
+    return value;
+}
+
+void ShortWrite(int address, int value, bool* failed) {
+    shortWrite(address, value, failed);
+    waitEnded();
 }
 
 double GetSeconds() {
@@ -141,14 +222,16 @@ double GetSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void Delay(double seconds) {
+namespace {
+// Delay without the wait-end check: the wait inside a transfer, which the transfer ends.
+void sleepInLoop(double seconds) {
     if (!(seconds > 0))
         return;
     const double end = GetSeconds() + seconds;
     for (;;) {
         const double remaining = end - GetSeconds();
         if (remaining <= 0)
-            return;
+            break;
         if (!QCoreApplication::instance()) {
             std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
             continue;
@@ -163,4 +246,10 @@ void Delay(double seconds) {
         deadline.start(static_cast<int>(std::min(std::ceil(remaining * 1000.0), 1.0e9)));
         loop.exec();
     }
+}
+} // namespace
+
+void Delay(double seconds) {
+    sleepInLoop(seconds);
+    waitEnded();
 }

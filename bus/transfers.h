@@ -21,6 +21,18 @@ void ShortWrite(int address, int value, bool* failed = nullptr);
 
 // Waits the given seconds while the event loop runs; zero or less returns at once.
 void Delay(double seconds);
+
+// How many reads have failed since the program started (a read cancelled in the adapter's box,
+// a read that raised, a read the medium could not make). A caller that cannot pass `failed`
+// through the feature classes compares two counts around its read.
+unsigned ReadFailures();
+void noteReadFailure();
+
+// Called after every wait on the bus (a transfer, Delay): whoever runs operations that a user can
+// abandon meanwhile (a window closed during the wait) may raise here to end the operation before
+// its next transfer. One check for the whole program; null for none.
+using WaitEndCheck = void (*)();
+void setWaitEndCheck(WaitEndCheck check);
 // A monotonic clock in seconds; only differences mean anything.
 double GetSeconds();
 

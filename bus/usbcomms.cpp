@@ -180,10 +180,12 @@ int USBMicroRead(bool* failed) {
             USBFunctions::VendorIORequest(USBFunctions::RequestMicro, 0, 0, DirIn, 2, c.USBBuffer.data());
         if (c.USBStatus != 0) {
             setFailed(failed, true);
+            noteReadFailure();
             return 0;
         }
     } else {
         setFailed(failed, true);
+        noteReadFailure();
     }
     if (c.LogReads)
         listAndSelect(QLatin1String(supported ? "" : "** FAILED (unsupported communications type) ** ") +
@@ -202,10 +204,12 @@ int USBMicroWrite(int& controlByte0, int& controlByte1, bool* failed) {
                                                     DirOut, 0, zero);
         if (c.USBStatus != 0) {
             setFailed(failed, true);
+            noteReadFailure();
             return 0;
         }
     } else {
         setFailed(failed, true);
+        noteReadFailure();
     }
     if (c.LogWrites)
         listAndSelect(QLatin1String(supported ? "" : "** FAILED (unsupported communications type) ** ") +

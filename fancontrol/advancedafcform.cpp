@@ -8,7 +8,7 @@
 #include "fancontrol/controlwiring.h"
 #include "fancontrol/designparts.h"
 #include "fancontrol/fixedframe.h"
-#include "fancontrol/progresssteps.h"
+#include "shell/progresssteps.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "model/globals.h"
@@ -108,7 +108,7 @@ void AdvancedAFCForm::SetControlBackColors() {
 }
 
 void AdvancedAFCForm::LoadSlidersFromDevice() {
-    ProgressSteps progress(ChannelSliderLoad::ProgressMax);
+    shell::ProgressSteps progress(ChannelSliderLoad::ProgressMax);
     // A box set by the load raises its click, which writes the state just read back.
     if (ChannelSliderLoad(m_controls, m_own.CopyOpPtCHK, m_own.AllowPWMOffCHK, *this).run(progress))
         SlideValues();

@@ -7,7 +7,7 @@
 #include "fancontrol/busqueue.h"
 #include "fancontrol/controlwiring.h"
 #include "fancontrol/fixedframe.h"
-#include "fancontrol/progresssteps.h"
+#include "shell/progresssteps.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "model/chipio.h"
@@ -116,7 +116,7 @@ void BasicAFCFRM::LoadSlidersFromDevice() {
     ::PWM& P = pwmOutput(t);
     Temperature& C = temperatureChannel(c);
     AfcControls& k = m_controls;
-    ProgressSteps progress(11);
+    shell::ProgressSteps progress(11);
 
     const uint8_t maxDuty = P.MaxPWMDutyCycle();
     if (closing())

@@ -2,7 +2,7 @@
 
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afctexts.h"
-#include "fancontrol/progresssteps.h"
+#include "shell/progresssteps.h"
 #include "fancontrol/tabcontrol.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"

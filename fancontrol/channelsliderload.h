@@ -8,6 +8,7 @@
 
 namespace shell {
 class ChipWindow;
+class ProgressSteps;
 }
 
 namespace instruments {
@@ -16,7 +17,7 @@ class GSlider;
 
 namespace fancontrol {
 
-class ProgressSteps;
+using shell::ProgressSteps;
 
 // Reads the first family's automatic fan control settings into a window's controls: per channel
 // the dynamic Tmin box, the five temperature sliders, Trange, hysteresis and the copy-to-operating-

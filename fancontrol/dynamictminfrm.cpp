@@ -7,7 +7,7 @@
 #include "fancontrol/controlwiring.h"
 #include "fancontrol/designparts.h"
 #include "fancontrol/fixedframe.h"
-#include "fancontrol/progresssteps.h"
+#include "shell/progresssteps.h"
 #include "fancontrol/tabcontrol.h"
 #include "model/chipio.h"
 #include "model/globals.h"
@@ -102,7 +102,7 @@ void DynamicTminFRM::setTemperatureTop() {
 
 void DynamicTminFRM::LoadSlidersFromDevice() {
     setTemperatureTop();
-    ProgressSteps progress(ChannelSliderLoad::ProgressMax);
+    shell::ProgressSteps progress(ChannelSliderLoad::ProgressMax);
     if (ChannelSliderLoad(m_controls, m_own.CopyOpPtCHK, m_own.AllowPWMOffCHK, *this).run(progress))
         SlideValues();
 }

@@ -12,11 +12,10 @@
 
 namespace settings {
 
-SettingsWindow::SettingsWindow(const char* name, Minimise minimise) : ChipWindow(name), m_minimise(minimise) {
-    Qt::WindowFlags flags = windowFlags() & ~Qt::WindowMaximizeButtonHint;
-    if (minimise == Minimise::NotOffered)
-        flags &= ~Qt::WindowMinimizeButtonHint;
-    setWindowFlags(flags);
+SettingsWindow::SettingsWindow(const char* name, Minimise minimise) : ChipWindow(name) {
+    FrameOptions options;
+    options.minimise = minimise == Minimise::Offered;
+    setFrameOptions(options);
 }
 
 void SettingsWindow::fixSize(int widthTwips, int heightTwips) {
@@ -39,28 +38,6 @@ void SettingsWindow::SetControlBackColors() {
             w->setPalette(p);
         }
     }
-}
-
-void SettingsWindow::showEvent(QShowEvent* event) {
-    ChipWindow::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    runGuarded([this] { runOnBus([this] { loadFromChip(); }); });
-}
-
-bool SettingsWindow::event(QEvent* event) {
-    // Inside the main window the frame around the window offers the same buttons. Set while the
-    // frame is not shown yet, since new flags hide a shown window.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible()) {
-            Qt::WindowFlags flags = sub->windowFlags() & ~Qt::WindowMaximizeButtonHint;
-            if (m_minimise == Minimise::NotOffered)
-                flags &= ~Qt::WindowMinimizeButtonHint;
-            sub->setWindowFlags(flags);
-        }
-    }
-    return ChipWindow::event(event);
 }
 
 } // namespace settings

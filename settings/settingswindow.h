@@ -23,15 +23,6 @@ protected:
     void fixSize(int widthTwips = 0, int heightTwips = 0);
     // Gives the frames, sliders, gauges and panels on the window the window's background colour.
     void SetControlBackColors();
-    // The window's reading of the chip when it loads, run when it is first shown (so that the main
-    // window knows it before a bus wait lets other events in); guarded and on the window's bus.
-    virtual void loadFromChip() {}
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    Minimise m_minimise;
-    bool m_loaded = false;
 };
 
 } // namespace settings

@@ -161,21 +161,28 @@ void TstShell::secondHandlerWaitsForTheFirst() {
     BusWindow* w = open();
     auto* read = w->findChild<QPushButton*>("ReadCMD");
     auto* fail = w->findChild<QPushButton*>("FailCMD");
-    // Clicks while the read waits on the bus start nothing.
+    // Clicks while the read waits on the bus wait for it, then run in the order made.
     QTimer::singleShot(5, w, [&] {
-        QTest::mouseClick(read, Qt::LeftButton);
         QTest::mouseClick(fail, Qt::LeftButton);
+        QTest::mouseClick(read, Qt::LeftButton);
+        QVERIFY(w->changesWaiting());
     });
     QTest::mouseClick(read, Qt::LeftButton);
     QCOMPARE(w->reads, 1);
     QCOMPARE(w->failures, 0);
     QCOMPARE(chipReads(m_bench->trace()),
              (QStringList{"smbus-read 2E 20", "smbus-read 2E 21", "smbus-read 2E 22"}));
+    QTRY_COMPARE(w->reads, 2);
+    QTRY_VERIFY(!w->busy() && !w->changesWaiting());
+    QCOMPARE(w->failures, 1);
+    QCOMPARE(chipReads(m_bench->trace()),
+             (QStringList{"smbus-read 2E 20", "smbus-read 2E 21", "smbus-read 2E 22", "smbus-read 2E 40",
+                          "smbus-read 2E 20", "smbus-read 2E 21", "smbus-read 2E 22"}));
+    QCOMPARE(m_bench->messages().boxes().size(), 1);
     QCOMPARE(w->findChild<QLabel*>("ValueLBL")->text(), "0 0 0");
-    QVERIFY(!w->busy());
-    // Afterwards the window takes clicks again.
+    // Afterwards the window takes clicks at once again.
     QTest::mouseClick(read, Qt::LeftButton);
-    QCOMPARE(w->reads, 2);
+    QCOMPARE(w->reads, 3);
 }
 
 void TstShell::failingHandlerShowsOneBox() {

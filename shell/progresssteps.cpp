@@ -1,8 +1,8 @@
-#include "fancontrol/progresssteps.h"
+#include "shell/progresssteps.h"
 
 #include "shell/progress.h"
 
-namespace fancontrol {
+namespace shell {
 
 ProgressSteps::ProgressSteps(int max) : m_max(max) {
     ProgressDisplay().setMax(max);
@@ -19,4 +19,4 @@ void ProgressSteps::setValue(int value) {
     ProgressDisplay().setValue(value);
 }
 
-} // namespace fancontrol
+} // namespace shell

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace fancontrol {
+namespace shell {
 
 // Steps the main window's progress from 0 to a maximum while a window reads the chip, so that its
 // status reads "Please wait..." meanwhile. Ended early (the window closed, a transfer failed), it
@@ -19,4 +19,4 @@ private:
     int m_value = 0;
 };
 
-} // namespace fancontrol
+} // namespace shell
