@@ -69,12 +69,15 @@ QWidget* ChildWindows::load(const QString& name) {
 
 QWidget* ChildWindows::open(const QString& name) {
     const bool fresh = !loaded(name);
-    QWidget* w = load(name);
+    QPointer<QWidget> w = load(name);
     if (!w)
         return nullptr;
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     if (fresh || !sub) {
+        // Its first show runs its load; the user may close it meanwhile, and then it stays closed.
         m_main->showChild(w);
+        if (!w || !w->isVisible())
+            return nullptr;
         sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     }
     if (sub) {
@@ -138,11 +141,13 @@ QWidget* Router::openAndCall(const QString& name, unsigned calls, bool callsFirs
         }
     };
     if (callsFirst) {
-        call(m_windows.load(name));
+        if (QWidget* w = m_windows.load(name))
+            call(w);
         return m_windows.open(name);
     }
     QWidget* w = m_windows.open(name);
-    call(w);
+    if (w)
+        call(w);
     return w;
 }
 

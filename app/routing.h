@@ -28,6 +28,7 @@ public:
     QWidget* loaded(const QString& name) const;
     // Loads it if needed without showing it; null for a window that is not registered.
     QWidget* load(const QString& name);
+    // Shows it, loading it if needed; null when the user closed it during its opening.
     QWidget* open(const QString& name);
 
 private:

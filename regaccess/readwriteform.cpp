@@ -38,7 +38,9 @@ ReadWriteForm::ReadWriteForm(QWidget* parent) : ChipWindow(Name, parent) {
     // Loaded once: closing only hides it.
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("Register Access"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    FrameOptions options;
+    options.placeTwips = QPoint(LeftTwips, TopTwips);
+    setFrameOptions(options);
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     createRegInfo();
@@ -59,7 +61,6 @@ ReadWriteForm::ReadWriteForm(QWidget* parent) : ChipWindow(Name, parent) {
     });
     // TimerStateChange needs nothing: sampling follows the polling timer.
 
-    load();
     applyResizeRules();
 }
 
@@ -79,7 +80,7 @@ void ReadWriteForm::createRegInfo() {
     m_regInfo->setEnabled(false);
 }
 
-void ReadWriteForm::load() {
+void ReadWriteForm::loadFromChip() {
     Startup().ServiceRegisterAccess = true;
     Ports().registerAccess = m_port.get();
     m_tree->BuildRegisterTree();
@@ -90,16 +91,6 @@ void ReadWriteForm::load() {
 void ReadWriteForm::registerLoaded() {
     m_port->registerLoaded();
     m_regInfo->setEnabled(true);
-}
-
-bool ReadWriteForm::event(QEvent* event) {
-    // The main window puts the form in a frame of its own: that frame offers no maximise button
-    // either. Set while the frame is not shown yet, since new flags hide a shown window.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    }
-    return QWidget::event(event);
 }
 
 void ReadWriteForm::closeIdle(QCloseEvent* event) {
@@ -114,15 +105,6 @@ void ReadWriteForm::closeIdle(QCloseEvent* event) {
     f->hide();
     if (f != this)
         hide();
-}
-
-void ReadWriteForm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    QWidget* f = frame();
-    if (!m_placed && f != this) {
-        m_placed = true;
-        f->move(twipsToPixels(LeftTwips), twipsToPixels(TopTwips));
-    }
 }
 
 void ReadWriteForm::resizeEvent(QResizeEvent* event) {

@@ -56,14 +56,12 @@ public:
     ControlPort& port() const { return *m_port; }
 
 protected:
-    bool event(QEvent* event) override;
     void closeIdle(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void createRegInfo();
-    void load();
+    void loadFromChip() override;
     void registerLoaded();
     void applyResizeRules();
 
@@ -74,7 +72,6 @@ private:
     std::unique_ptr<ControlPort> m_port;
     std::unique_ptr<RegisterLoader> m_loader;
     SlaveAnswer* m_answer = nullptr;
-    bool m_placed = false;
     bool m_resizing = false;
 };
 
