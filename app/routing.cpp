@@ -76,9 +76,13 @@ QWidget* ChildWindows::open(const QString& name) {
     if (fresh || !sub) {
         // Its first show runs its load; the user may close it meanwhile, and then it stays closed.
         m_main->showChild(w);
-        if (!w || !w->isVisible())
+        sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+        if (!w || !w->isVisible()) {
+            // Closed inside the frame's show: the show, finishing, made the frame visible again.
+            if (sub)
+                sub->hide();
             return nullptr;
-        sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        }
     }
     if (sub) {
         sub->show();

@@ -247,7 +247,17 @@ void ChipWindow::showEvent(QShowEvent* event) {
     if (m_loaded)
         return;
     m_loaded = true;
-    runGuarded([this] { runOnBus([this] { loadFromChip(); }); });
+    bool completed = false;
+    runGuarded([&] {
+        runOnBus([&] {
+            loadFromChip();
+            completed = true;
+        });
+    });
+    // Closed during it, or ended by an error: a window that closing only hides loads again when
+    // shown again.
+    if (!completed)
+        m_loaded = false;
 }
 
 QWidget* ChipWindow::frame() {
