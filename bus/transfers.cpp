@@ -194,25 +194,30 @@ void shortWrite(int address, int value, bool* failed) {
 
 } // namespace
 
-// Each transfer ends with the wait-end check: the adapter's error box waits too.
+// Each transfer starts and ends with the wait-end check: an operation ended by a close during an
+// earlier wait sends nothing more, and the adapter's error box waits too.
 uint8_t ReadByte(uint8_t address, uint8_t pointer, bool* failed) {
+    waitEnded();
     const uint8_t value = readByte(address, pointer, failed);
     waitEnded();
     return value;
 }
 
 void WriteByte(uint8_t address, uint8_t pointer, int value, bool* failed) {
+    waitEnded();
     writeByte(address, pointer, value, failed);
     waitEnded();
 }
 
 uint8_t ShortRead(uint8_t address, bool* failed) {
+    waitEnded();
     const uint8_t value = shortRead(address, failed);
     waitEnded();
     return value;
 }
 
 void ShortWrite(int address, int value, bool* failed) {
+    waitEnded();
     shortWrite(address, value, failed);
     waitEnded();
 }

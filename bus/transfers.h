@@ -28,11 +28,12 @@ void Delay(double seconds);
 unsigned ReadFailures();
 void noteReadFailure();
 
-// Called after every wait on the bus (a transfer, Delay): whoever runs operations that a user can
-// abandon meanwhile (a window closed during the wait) may raise here to end the operation before
-// its next transfer. One check for the whole program; null for none.
+// Called before and after every transfer and after every Delay: whoever runs operations that a
+// user can abandon during a wait (a window closed meanwhile) may raise here to end the operation
+// before its next transfer. One check for the whole program; null for none.
 using WaitEndCheck = void (*)();
 void setWaitEndCheck(WaitEndCheck check);
+
 // A monotonic clock in seconds; only differences mean anything.
 double GetSeconds();
 
