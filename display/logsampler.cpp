@@ -52,13 +52,17 @@ QStringList sampleLogRow(const std::vector<int>& set, const std::function<void()
         afterRead();
         return value;
     };
+    // The temperatures' quarter degrees come from this read: without it, none of them was read.
+    const unsigned failuresBefore = ReadFailures();
     read([] {
         IntTemp().UpdateExtraRes();
         return 0;
     });
+    const bool extraResRead = ReadFailures() == failuresBefore;
     QStringList fields(LogColumnCount);
     for (int k : set) {
-        QString& field = fields[k];
+        const unsigned before = ReadFailures();
+        QString field;
         if (k <= 2) {
             field = logtext::decimal(read([k] { return temperature(k).ValueTemp(); }), locale);
         } else if (k <= 5) {
@@ -77,6 +81,10 @@ QStringList sampleLogRow(const std::vector<int>& set, const std::function<void()
             const int status2 = read([address] { return ReadByte(address, 0x42); });
             field = logtext::status(status1, status2);
         }
+        // A value that was not read is no measurement: its field stays empty.
+        const bool wasRead = ReadFailures() == before && (k > 2 || extraResRead);
+        if (wasRead)
+            fields[k] = field;
     }
     return fields;
 }
