@@ -509,28 +509,31 @@ void FrmMain::ServiceRegisterAccessRequest() {
         const uint8_t device = byte(request.device);
         bool failed = false;
         int value = 0;
-        {
-            // The adapter's box is this service's to show, once per run of failures.
-            QuietVendorErrors quiet;
-            if (request.type == RegisterRequestSource::D8_AP8_DA8) {
-                const uint8_t pointer = byte(request.pointer);
-                if (request.read)
-                    value = ReadByte(device, pointer, &failed);
-                else
-                    WriteByte(device, pointer, byte(request.value), &failed);
-            } else {
-                if (request.read)
-                    value = ShortRead(device, &failed);
-                else
-                    ShortWrite(device, byte(request.value), &failed);
-            }
-        }
+        // The adapter's box comes once per run of failures of this service's requests; Cancel
+        // stops the control's automatic reading, so the failing read is not asked for again and
+        // again. The request itself stays pending.
+        m_registerFailures.run(
+            [&] {
+                if (request.type == RegisterRequestSource::D8_AP8_DA8) {
+                    const uint8_t pointer = byte(request.pointer);
+                    if (request.read)
+                        value = ReadByte(device, pointer, &failed);
+                    else
+                        WriteByte(device, pointer, byte(request.value), &failed);
+                } else {
+                    if (request.read)
+                        value = ShortRead(device, &failed);
+                    else
+                        ShortWrite(device, byte(request.value), &failed);
+                }
+            },
+            [] {
+                if (RegisterRequestSource* c = Ports().registerAccess)
+                    c->StopAutomaticReading();
+            });
         // A failed transfer is never passed off as done: the request stays for the next tick.
-        if (failed) {
-            registerRequestFailed(request);
+        if (failed)
             return;
-        }
-        m_failedRequest.reset();
         if (Ports().registerAccess != control || !control->Flag() || !(snapshot() == request))
             return;
         if (request.read)
@@ -539,33 +542,22 @@ void FrmMain::ServiceRegisterAccessRequest() {
     });
 }
 
-void FrmMain::registerRequestFailed(const RegisterRequest& request) {
-    // The same transfer failing again is the same trouble: asked about once.
-    if (m_failedRequest == request)
-        return;
-    m_failedRequest = request;
-    if (Chip().CommsType != ChipState::CommsUSB)
-        return;
-    if (ReportVendorRequestError())
-        return; // the program ends
-    // Cancel: the control stops reading by itself, so the failing read is not asked for again
-    // and again; the request itself stays pending.
-    if (RegisterRequestSource* control = Ports().registerAccess)
-        control->StopAutomaticReading();
-}
-
 void FrmMain::ServiceVisualDisplay() {
-    m_visualService.run([] {
-        VisualDisplayPort* display = Ports().visualDisplay;
-        if (!display)
-            return;
-        display->VisualRead();
-        display = Ports().visualDisplay; // the window may have gone during the poll
-        if (display && display->BargraphChange()) {
-            // Cleared first, so that a pointer dragged during the write is written next time.
-            display->SetBargraphChange(false);
-            display->WriteToBargraph();
-        }
+    // The adapter's box comes once per run of failures of one request; Cancel lets the display
+    // go on reading quietly until another request fails.
+    m_visualService.run([this] {
+        m_visualFailures.run([] {
+            VisualDisplayPort* display = Ports().visualDisplay;
+            if (!display)
+                return;
+            display->VisualRead();
+            display = Ports().visualDisplay; // the window may have gone during the poll
+            if (display && display->BargraphChange()) {
+                // Cleared first, so that a pointer dragged during the write is written next time.
+                display->SetBargraphChange(false);
+                display->WriteToBargraph();
+            }
+        });
     });
 }
 

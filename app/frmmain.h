@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bus/usbcomms.h"
+
 #include "platform/winui/guard.h"
 
 #include <QMainWindow>
@@ -73,7 +75,6 @@ private:
         float value;
         bool operator==(const RegisterRequest&) const = default;
     };
-    void registerRequestFailed(const RegisterRequest& request);
     void updateClock();
 
     QMdiArea* m_mdi;
@@ -91,7 +92,7 @@ private:
     QTimer* m_clock;
     Router* m_router;
     winui::TickGuard m_registerService;
-    // The register request whose transfer failed last, until one succeeds.
-    std::optional<RegisterRequest> m_failedRequest;
+    PollFailures m_registerFailures;
     winui::TickGuard m_visualService;
+    PollFailures m_visualFailures;
 };

@@ -92,12 +92,49 @@ bool ReportVendorRequestError() {
     return askAboutVendorError();
 }
 
+namespace {
+struct FailureLog {
+    unsigned count = 0;
+    FailedRequest last{};
+};
+FailureLog& failures() {
+    static FailureLog log;
+    return log;
+}
+} // namespace
+
+void recordFailure(const FailedRequest& request) {
+    ++failures().count;
+    failures().last = request;
+}
+
+PollFailures::Answer PollFailures::settle(unsigned before, const Cancelled& cancelled) {
+    if (failures().count == before) {
+        m_failing.reset(); // a poll without failure ends the run
+        return Answer::None;
+    }
+    const FailedRequest request = failures().last;
+    if (m_failing == request)
+        return Answer::Quiet; // the same trouble: asked about once
+    m_failing = request;
+    if (askAboutVendorError())
+        return Answer::End;
+    if (cancelled)
+        cancelled();
+    return Answer::Cancel;
+}
+
+unsigned PollFailures::mark() {
+    return failures().count;
+}
+
 int USBReadByte(int address, int pointer, bool* failed) {
     setFailed(failed, false);
     ChipState& c = Chip();
     c.USBStatus = USBFunctions::VendorIORequest(USBFunctions::RequestRegister, address, pointer, DirIn, 1,
                                                 c.USBBuffer.data());
     if (c.USBStatus != 0) {
+        recordFailure({FailedRequest::Register, address, pointer});
         ReportVendorRequestError();
         setFailed(failed, true);
         return 0;
@@ -116,6 +153,7 @@ int USBWriteByte(int address, int pointer, int value, bool* failed) {
                                                          value * 256 + pointer, DirOut, 0, zero);
     if (status != 0) {
         // A write that did not reach the chip is as serious as a read that did not.
+        recordFailure({FailedRequest::Register, address, pointer});
         ReportVendorRequestError();
         setFailed(failed, true);
         return status;
@@ -132,6 +170,7 @@ int USBReceiveByte(int address, bool* failed) {
     c.USBStatus =
         USBFunctions::VendorIORequest(USBFunctions::RequestSwitch, address, 0, DirIn, 1, c.USBBuffer.data());
     if (c.USBStatus != 0) {
+        recordFailure({FailedRequest::Switch, address, 0});
         ReportVendorRequestError();
         setFailed(failed, true);
         return 0;
@@ -204,12 +243,10 @@ int USBMicroWrite(int& controlByte0, int& controlByte1, bool* failed) {
                                                     DirOut, 0, zero);
         if (c.USBStatus != 0) {
             setFailed(failed, true);
-            noteReadFailure();
             return 0;
         }
     } else {
         setFailed(failed, true);
-        noteReadFailure();
     }
     if (c.LogWrites)
         listAndSelect(QLatin1String(supported ? "" : "** FAILED (unsupported communications type) ** ") +

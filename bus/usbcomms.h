@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 
 // The USB adapter's vendor requests: chip registers (0xDE), the board's switches (0xDF) and the
 // board microcontroller's two bytes (0xDD). `failed`, when given, tells the caller that the
@@ -24,6 +27,36 @@ QString FirmwarePath();
 // While one box is open, a further failure takes the Cancel answer without a second box.
 bool ReportVendorRequestError();
 
+// An adapter request that failed: a chip register or a switch.
+struct FailedRequest {
+    enum Kind { Register, Switch } kind = Register;
+    int address = 0;
+    int pointer = 0;
+    bool operator==(const FailedRequest&) const = default;
+};
+// Notes an adapter request that failed (the adapter routines do).
+void recordFailure(const FailedRequest& request);
+
+// For a reader that polls or runs on a timer: the adapter's box comes once per run of failures
+// of one request, rather than after every failed transfer. A poll runs with the box held back;
+// then, if a request failed that was not failing in the previous poll, the user is asked once:
+// OK ends the program, Cancel calls `cancelled` (the reader's own Stop, where it has one) and
+// otherwise lets the reader retry quietly. A poll without failure ends the run, so the next
+// failure asks again. Errors the poll raises pass through.
+class PollFailures {
+public:
+    enum class Answer { None, Quiet, Cancel, End };
+    using Cancelled = std::function<void()>;
+
+    template <class F> Answer run(F&& poll, const Cancelled& cancelled = {});
+
+private:
+    static unsigned mark();
+    Answer settle(unsigned before, const Cancelled& cancelled);
+
+    std::optional<FailedRequest> m_failing;
+};
+
 // While one is in force, a failed adapter request shows no box and takes the Cancel answer: the
 // caller, which learns of the failure through `failed`, decides whether to ask the user. Nests.
 class QuietVendorErrors {
@@ -34,3 +67,12 @@ public:
     QuietVendorErrors& operator=(const QuietVendorErrors&) = delete;
     static bool active();
 };
+
+template <class F> PollFailures::Answer PollFailures::run(F&& poll, const Cancelled& cancelled) {
+    const unsigned before = mark();
+    {
+        QuietVendorErrors quiet;
+        std::forward<F>(poll)();
+    }
+    return settle(before, cancelled);
+}

@@ -20,7 +20,10 @@ QString folder() {
     const QFileInfo info(program);
     if (info.isDir() && info.isWritable())
         return program;
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    // Made now where it can be; opening the log file says why it could not.
+    QDir().mkpath(data);
+    return data;
 }
 
 QString path(const QString& folder, const QString& name) {

@@ -5,7 +5,7 @@
 namespace display::logfile {
 
 // The folder logs are written to: the program folder when it is a writable folder, otherwise
-// the user's own data folder for the program (made when the log file is opened).
+// the user's own data folder for the program (made when missing).
 QString folder();
 // The full path of a log file of that name in that folder.
 QString path(const QString& folder, const QString& name);

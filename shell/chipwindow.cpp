@@ -1,6 +1,7 @@
 #include "shell/chipwindow.h"
 
 #include "bus/transfers.h"
+#include "bus/usbcomms.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -288,11 +289,14 @@ void ChipWindow::closeIdle(QCloseEvent* event) {
 void ChipWindow::connectTick(QTimer* timer, std::function<void()> handler) {
     auto guard =
         std::make_shared<winui::TickGuard>([this](const XfcError& e) { winui::reportClickError(this, e); });
-    connect(timer, &QTimer::timeout, this, [this, guard, handler = std::move(handler)] {
+    auto failures = std::make_shared<PollFailures>();
+    connect(timer, &QTimer::timeout, this, [this, guard, failures, handler = std::move(handler)] {
         if (m_closing)
             return;
         try {
-            guard->run([&] { runOnBus(handler); });
+            guard->run([&] {
+                runOnBus([&] { failures->run(handler, [this] { automaticReadingCancelled(); }); });
+            });
         } catch (const Abandoned&) {
         }
     });
