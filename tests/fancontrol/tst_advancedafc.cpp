@@ -568,6 +568,9 @@ void TstAdvancedAfc::clearFlagAtLoad() {
     auto window = std::make_unique<AdvancedAFCForm>();
     m_window = window.get();
     QVERIFY(trace().isEmpty());
+    // Shown, it reads nothing while the flag is clear.
+    window->show();
+    QVERIFY(trace().isEmpty());
     // Nothing can be placed before the graph's geometry is taken: the displays stay as laid out.
     m_window->SlideValues();
     QCOMPARE(slider("TMINSlider_0")->caption(), "");

@@ -600,8 +600,10 @@ void TstBasicAfc::failedReadDuringLoad() {
                   "Automatic Fan Control.",
                   "USB Vendor Request Error, close software?"}));
     QCOMPARE(m_bench->messages().ends(), 0);
-    // The cancelled read shows as 0; nothing but the fan behaviours is written, the chip keeps its Tmin.
-    QCOMPARE(label("TMinLBL_1")->caption(), "Tmin (-64C)");
+    // The slider keeps what it showed (its design value, 100) instead of the cancelled read's 0;
+    // nothing but the fan behaviours is written, the chip keeps its Tmin.
+    QCOMPARE(slider("TMINSlider_1")->value(), 100.0);
+    QCOMPARE(label("TMinLBL_1")->caption(), "Tmin (36C)");
     QCOMPARE(writes(),
              QStringList({"usb-write 2E 5C 00 ok", "usb-write 2E 5D 40 ok", "usb-write 2E 5E 20 ok"}));
     QCOMPARE(m_bench->board().reg(0x67), 0x68);
