@@ -60,6 +60,7 @@ private slots:
     void commitWrites_data();
     void commitWrites();
     void dynamicTminBoxWritesItsChannel();
+    void codingChangedToOffsetWhileOpen();
     void closeStopsTimer();
     void zeroDutyReading();
     void closingDuringSlowLoad_data();
@@ -254,6 +255,27 @@ void TstAfcForm::dynamicTminBoxWritesItsChannel() {
     QTest::mouseClick(find<QCheckBox>("EnableDynamicTminCHK_1"), Qt::LeftButton);
     // Remote 1's dynamic Tmin bit is written at once (read-modify-write).
     QTRY_COMPARE(only(trace(), "usb-write").size(), 1);
+}
+
+void TstAfcForm::codingChangedToOffsetWhileOpen() {
+    // Opened in sign-and-magnitude coding: the sliders top at 254.
+    QVERIFY(open({{0x69, 0xFF}}, false));
+    m_window->afcTimer()->stop();
+    QCOMPARE(slider("TMINSlider_2")->maximum(), 254.0);
+    // Another window reads the coding after it was switched to offset: 0xFF is 191C.
+    m_bench->board().setReg(0x7C, 0x00);
+    IntTemp().ReadUpdateTempRange();
+    chooseTab(2); // remote 2
+    QTRY_VERIFY(!m_window->busy());
+    QCOMPARE(slider("TMINSlider_2")->maximum(), 255.0);
+    QCOMPARE(slider("TMINSlider_2")->value(), 255.0);
+    QCOMPARE(label("TMinLBL_2")->caption(), "Tmin (191C)");
+    // One step down and back to the top: 190C, then 191C.
+    m_bench->board().clearTrace();
+    QTest::keyClick(slider("TMINSlider_2"), Qt::Key_Left);
+    commit(slider("TMINSlider_2"), 255);
+    QCOMPARE(only(trace(), "usb-write"), QStringList({"usb-write 2E 69 FE ok", "usb-write 2E 69 FF ok"}));
+    QCOMPARE(label("TMinLBL_2")->caption(), "Tmin (191C)");
 }
 
 void TstAfcForm::closeStopsTimer() {
