@@ -4,12 +4,12 @@
 #include "fancontrol/afcreads.h"
 #include "fancontrol/afctexts.h"
 #include "fancontrol/controlwiring.h"
-#include "fancontrol/designparts.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "model/chipio.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
+#include "platform/winui/guard.h"
 #include "shell/readcheck.h"
 
 #include <QCheckBox>

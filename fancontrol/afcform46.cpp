@@ -10,7 +10,7 @@
 #include "model/chipio.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
-#include "platform/winui/twips.h"
+#include "platform/winui/guard.h"
 #include "shell/readcheck.h"
 #include "shell/startupstate.h"
 

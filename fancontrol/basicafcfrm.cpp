@@ -1,6 +1,5 @@
 #include "fancontrol/basicafcfrm.h"
 #include "fancontrol/afcreads.h"
-#include "fancontrol/designparts.h"
 
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afctexts.h"
@@ -10,7 +9,7 @@
 #include "model/chipio.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
-#include "platform/winui/twips.h"
+#include "platform/winui/guard.h"
 #include "shell/progresssteps.h"
 #include "shell/readcheck.h"
 #include "shell/startupstate.h"
