@@ -405,7 +405,7 @@ void TstAdvancedAfc::codingChangedToOffsetWhileOpen() {
     QCOMPARE(slider("TMINSlider_2")->maximum(), 255.0);
     QCOMPARE(slider("TMINSlider_2")->value(), 255.0);
     QCOMPARE(slider("TMINSlider_2")->caption(), "Tmin (191C)");
-    m_bench->board().setReg(0x69, 0x00);
+    // Let go at the top again, one step up to it: 191C is written.
     m_bench->board().clearTrace();
     commit(slider("TMINSlider_2"), 255);
     QCOMPARE(writes(), QStringList{"usb-write 2E 69 FF ok"});
