@@ -5,13 +5,13 @@
 #include "fancontrol/afcramp46.h"
 #include "fancontrol/afcreads.h"
 #include "fancontrol/afctexts.h"
-#include "fancontrol/busqueue.h"
-#include "fancontrol/fixedframe.h"
+#include "fancontrol/controlwiring.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "model/chipio.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
+#include "shell/readcheck.h"
 #include "shell/startupstate.h"
 
 #include <QCheckBox>
@@ -66,22 +66,11 @@ constexpr std::array<const char*, 3> DutyPrefix = {
 
 Advanced46AFCForm::Advanced46AFCForm() : ChipWindow(Name) {
     buildDesign();
-    m_queue = new BusQueue(*this);
+    setFrameOptions({.minimise = true, .fixedSize = true, .placeTwips = std::nullopt});
     connectControls();
-    m_timer->start();
-    {
-        BusScope scope(*this);
-        ++m_ownWork;
-        runGuarded([this] { load(); });
-        --m_ownWork;
-    }
 }
 
-Advanced46AFCForm::~Advanced46AFCForm() {
-    // A close during a bus wait skips the close handler: clear the flag here instead.
-    if (closing())
-        Startup().AdvancedAFCActive = false;
-}
+Advanced46AFCForm::~Advanced46AFCForm() = default;
 
 instruments::GSlider* Advanced46AFCForm::slider(Advanced46Slider kind, int index) const {
     const auto i = static_cast<std::size_t>(index);
@@ -103,48 +92,31 @@ instruments::GSlider* Advanced46AFCForm::slider(Advanced46Slider kind, int index
     return k.MaxPWMSlider[i];
 }
 
-void Advanced46AFCForm::fromControl(const QString& key, std::function<void()> handler) {
-    if (m_ownWork > 0)
-        handler();
-    else
-        m_queue->run(key, [this, handler = std::move(handler)] {
-            ++m_ownWork;
-            handler();
-            --m_ownWork;
-        });
-}
-
 void Advanced46AFCForm::connectControls() {
     for (const Advanced46Slider kind : AllSliders) {
         for (int i = 0; i < 3; ++i) {
             instruments::GSlider* s = slider(kind, i);
             onEvent(s, &instruments::GSlider::display, [this, kind, i] { display(kind, i); });
-            onEvent(s, &instruments::GSlider::commit, [this, kind, i, name = s->objectName()] {
-                fromControl(name, [this, kind, i] { commit(kind, i); });
-            });
+            onBusEvent(s, &instruments::GSlider::commit, [this, kind, i] { commit(kind, i); });
         }
     }
     for (int f = 0; f < 3; ++f) {
-        QComboBox* combo = m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(f)];
-        onEvent(combo, &QComboBox::currentIndexChanged, [this, f, name = combo->objectName()] {
-            fromControl(name, [this, f] { FanBehaviorCOMBO_Click(f); });
-        });
-        QCheckBox* allow = m_allowOff[static_cast<std::size_t>(f)];
-        onEvent(allow, &QCheckBox::toggled, [this, f, name = allow->objectName()] {
-            fromControl(name, [this, f] { AllowPWMOffCHK_Click(f); });
-        });
+        onChoice(
+            *this, m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(f)], &QComboBox::currentIndexChanged,
+            [this, f] { FanBehaviorCOMBO_Click(f); }, [this, f] { showFanBehavior(f); });
+        onChoice(
+            *this, m_allowOff[static_cast<std::size_t>(f)], &QCheckBox::toggled,
+            [this, f] { AllowPWMOffCHK_Click(f); }, [this] { RedrawCurvesForFan(); });
     }
     for (int i = 0; i < 8; ++i)
         onEvent(m_displayGraph[static_cast<std::size_t>(i)], &QCheckBox::toggled,
                 [this, i] { DisplayGraphCHK_Click(i); });
-    onEvent(m_fthermChk, &QCheckBox::toggled,
-            [this] { fromControl(QStringLiteral("FTHERMCHK"), [this] { FTHERMCHK_Click(); }); });
-    onEvent(m_controls.FanTab, &TabControl::Click,
-            [this] { fromControl(QStringLiteral("FanTab"), [this] { FanTab_Click(); }); });
-    onEvent(m_tempTab, &TabControl::Click,
-            [this] { fromControl(QStringLiteral("TempTab"), [this] { LoadSlidersFromDevice(); }); });
-    onEvent(m_refresh, &QPushButton::clicked,
-            [this] { fromControl(QStringLiteral("RefreshCMD"), [this] { LoadSlidersFromDevice(); }); });
+    onChoice(
+        *this, m_fthermChk, &QCheckBox::toggled, [this] { FTHERMCHK_Click(); },
+        [this] { RedrawCurvesForFan(); });
+    onBusEvent(m_controls.FanTab, &TabControl::Click, [this] { FanTab_Click(); });
+    onBusEvent(m_tempTab, &TabControl::Click, [this] { LoadSlidersFromDevice(); });
+    onBusEvent(m_refresh, &QPushButton::clicked, [this] { LoadSlidersFromDevice(); });
     // Inside the window's bus scope: skipped while a load, tab reload, commit or earlier tick runs.
     onTick(m_timer, [this] {
         if (Startup().AdvancedAFCActive)
@@ -152,19 +124,18 @@ void Advanced46AFCForm::connectControls() {
     });
 }
 
+void Advanced46AFCForm::loadFromChip() {
+    m_timer->start();
+    load();
+}
+
 void Advanced46AFCForm::load() {
     const TwipsShape* graph = m_controls.Graph[0];
     m_graph = GraphGeometry(graph->left(), graph->top(), graph->width(), graph->height());
     FillTrangeTable();
-    const bool full = Fan1().FanSpeedAt100POnTHERM();
-    if (closing())
-        return;
-    m_fthermChk->setChecked(full);
-    if (closing())
-        return;
+    if (const auto full = shell::readOrNone([] { return Fan1().FanSpeedAt100POnTHERM(); }))
+        m_fthermChk->setChecked(*full);
     IntTemp().ReadUpdateTempRange();
-    if (closing())
-        return;
     // The top position stands for 128 C in sign-and-magnitude coding, which the chip cannot hold.
     const double top = ExtendedTempRange() ? 255 : 254;
     for (std::size_t c = 0; c < 3; ++c) {
@@ -174,8 +145,6 @@ void Advanced46AFCForm::load() {
     for (const int c : {0, 1, 2}) {
         m_tempTab->setTab(c);
         LoadSlidersFromDevice();
-        if (closing())
-            return;
     }
     m_tempTab->setTab(0);
     RedrawCurvesForFan();
@@ -189,20 +158,13 @@ void Advanced46AFCForm::LoadSlidersFromDevice() {
     if (inRange(c)) {
         const auto uc = static_cast<std::size_t>(c);
         Temperature& T = temperatureChannel(c);
-        if (!loadTmin(k, c, *this))
-            return;
-        const float therm = T.THERM();
-        if (closing())
-            return;
-        k.TTHERMSlider[uc]->setValue(static_cast<double>(therm) + temperatureOffset());
-        const int code = T.Trange_();
-        if (closing())
-            return;
-        k.TRangeSlider[uc]->setValue(code);
-        const int thyst = T.Thyst();
-        if (closing())
-            return;
-        k.THYSTSlider[uc]->setValue(thyst);
+        loadTmin(k, c);
+        if (const auto therm = shell::readOrNone([&] { return T.THERM(); }))
+            k.TTHERMSlider[uc]->setValue(static_cast<double>(*therm) + temperatureOffset());
+        if (const auto code = shell::readOrNone([&] { return T.Trange_(); }))
+            k.TRangeSlider[uc]->setValue(*code);
+        if (const auto thyst = shell::readOrNone([&] { return T.Thyst(); }))
+            k.THYSTSlider[uc]->setValue(*thyst);
         // A loaded value equal to the old one raises no display: show it all the same.
         for (const Advanced46Slider kind : {Advanced46Slider::Tmin, Advanced46Slider::Therm,
                                             Advanced46Slider::Trange, Advanced46Slider::Thyst})
@@ -213,14 +175,9 @@ void Advanced46AFCForm::LoadSlidersFromDevice() {
         return;
     const auto uf = static_cast<std::size_t>(f);
     // A change of the list index counts as its click, which writes the behaviour back.
-    if (!loadPwmLimitsAndBehavior(k, f, *this) || closing())
-        return;
-    const bool allow = fanOutput(f).Acoustics().EnableTmin_HystBelow();
-    if (closing())
-        return;
-    m_allowOff[uf]->setChecked(allow);
-    if (closing())
-        return;
+    loadPwmLimitsAndBehavior(k, f);
+    if (const auto allow = shell::readOrNone([f] { return fanOutput(f).Acoustics().EnableTmin_HystBelow(); }))
+        m_allowOff[uf]->setChecked(*allow);
     display(Advanced46Slider::MinPWM, f);
     display(Advanced46Slider::MaxPWM, f);
 }
@@ -423,6 +380,14 @@ void Advanced46AFCForm::commit(Advanced46Slider kind, int Index) {
 void Advanced46AFCForm::FanBehaviorCOMBO_Click(int Index) {
     if (!inRange(Index))
         return;
+    const int L = m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(Index)]->currentIndex();
+    if (L >= 0 && L <= 7)
+        pwmOutput(Index).SetFanBehavior(L);
+}
+
+void Advanced46AFCForm::showFanBehavior(int Index) {
+    if (!inRange(Index))
+        return;
     const auto i = static_cast<std::size_t>(Index);
     const int L = m_controls.FanBehaviorCOMBO[i]->currentIndex();
     if (L >= 0 && L <= 7) {
@@ -431,36 +396,22 @@ void Advanced46AFCForm::FanBehaviorCOMBO_Click(int Index) {
             m_boxes[i][b]->setVisible(shown[b]);
     }
     ShowCurvesForFan(m_controls.FanTab->Tab());
-    if (L >= 0 && L <= 7) {
-        pwmOutput(Index).SetFanBehavior(L);
-        if (closing())
-            return;
-    }
     RedrawCurvesForFan();
 }
 
 void Advanced46AFCForm::AllowPWMOffCHK_Click(int Index) {
-    if (inRange(Index)) {
+    if (inRange(Index))
         fanOutput(Index).Acoustics().SetEnableTmin_HystBelow(
             m_allowOff[static_cast<std::size_t>(Index)]->isChecked());
-        if (closing())
-            return;
-    }
-    RedrawCurvesForFan();
 }
 
 void Advanced46AFCForm::FTHERMCHK_Click() {
     Fan1().SetFanSpeedAt100POnTHERM(m_fthermChk->isChecked());
-    if (closing())
-        return;
-    RedrawCurvesForFan();
 }
 
 void Advanced46AFCForm::FanTab_Click() {
     ShowCurvesForFan(m_controls.FanTab->Tab());
     LoadSlidersFromDevice();
-    if (closing())
-        return;
     RedrawCurvesForFan();
 }
 
@@ -483,34 +434,31 @@ void Advanced46AFCForm::DisplayGraphCHK_Click(int Index) {
 void Advanced46AFCForm::UpdateCurrentReadings() {
     AfcControls& k = m_controls;
     for (std::size_t i = 0; i < 3; ++i) {
-        const auto T = static_cast<float>(temperatureChannel(static_cast<int>(i)).ValueTemp());
-        if (closing())
-            return;
-        const float u = T + static_cast<float>(temperatureOffset());
-        TwipsLine* tempLine = k.CurrentTempLine[i];
-        tempLine->setX1(XCord(u));
-        tempLine->setX2(tempLine->x1());
-        k.CurrentTempLBL[i]->setCaption(QLatin1String(TempPrefix[i]) +
-                                        withLeadingBlank(static_cast<double>(u) - temperatureOffset()) +
-                                        QStringLiteral("C"));
-        const uint8_t p = pwmOutput(static_cast<int>(i)).PWMDutyCycle();
-        if (closing())
-            return;
-        TwipsLine* dutyLine = k.CurrentPWMLine[i];
-        dutyLine->setY1(YCord(p));
-        dutyLine->setY2(dutyLine->y1());
-        k.CurrentPWMLBL[i]->setCaption(QLatin1String(DutyPrefix[i]) + wholePercentText(p));
+        const int n = static_cast<int>(i);
+        // A reading that failed leaves its line and caption as they were.
+        if (const auto T =
+                shell::readOrNone([n] { return static_cast<float>(temperatureChannel(n).ValueTemp()); })) {
+            const float u = *T + static_cast<float>(temperatureOffset());
+            TwipsLine* tempLine = k.CurrentTempLine[i];
+            tempLine->setX1(XCord(u));
+            tempLine->setX2(tempLine->x1());
+            k.CurrentTempLBL[i]->setCaption(QLatin1String(TempPrefix[i]) +
+                                            withLeadingBlank(static_cast<double>(u) - temperatureOffset()) +
+                                            QStringLiteral("C"));
+        }
+        if (const auto p = shell::readOrNone([n] { return pwmOutput(n).PWMDutyCycle(); })) {
+            TwipsLine* dutyLine = k.CurrentPWMLine[i];
+            dutyLine->setY1(YCord(*p));
+            dutyLine->setY2(dutyLine->y1());
+            k.CurrentPWMLBL[i]->setCaption(QLatin1String(DutyPrefix[i]) + wholePercentText(*p));
+        }
     }
-}
-
-bool Advanced46AFCForm::event(QEvent* event) {
-    m_fixedFrame.parentChanged(event);
-    return ChipWindow::event(event);
 }
 
 void Advanced46AFCForm::closeIdle(QCloseEvent* event) {
     Startup().AdvancedAFCActive = false;
-    stopAndAccept(m_timer, event);
+    m_timer->stop();
+    event->accept();
 }
 
 } // namespace fancontrol

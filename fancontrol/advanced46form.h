@@ -2,13 +2,11 @@
 
 #include "fancontrol/afccontrols.h"
 #include "fancontrol/afcgraph.h"
-#include "fancontrol/fixedframe.h"
 #include "shell/chipwindow.h"
 #include "shell/windowdesign.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QCheckBox;
 class QFrame;
@@ -17,7 +15,6 @@ class QTimer;
 
 namespace fancontrol {
 
-class BusQueue;
 class TwipsCanvas;
 
 // The six slider arrays of the advanced window: four per temperature channel, two per PWM output.
@@ -56,7 +53,8 @@ public:
     void ShowCurvesForFan(int a);
 
 protected:
-    bool event(QEvent* event) override;
+    // Starts the readings and reads every channel and the first fan tab.
+    void loadFromChip() override;
     void closeIdle(QCloseEvent* event) override;
 
 private:
@@ -78,8 +76,7 @@ private:
     void DisplayGraphCHK_Click(int Index);
     float XCord(float v) const { return m_graph.XCord(v); }
     float YCord(float v) const { return m_graph.YCord(v); }
-    // Runs a handler set off by a control: at once inside the window's own bus work, else queued.
-    void fromControl(const QString& key, std::function<void()> handler);
+    void showFanBehavior(int Index);
 
     AfcControls m_controls;
     std::array<TwipsLine*, 39> m_heating{}; // segment k of channel c is element 13c + k
@@ -92,9 +89,6 @@ private:
     std::array<std::array<QFrame*, 3>, 3> m_boxes{}; // [output][red, green, blue]
     QPushButton* m_refresh = nullptr;
     QTimer* m_timer = nullptr;
-    BusQueue* m_queue = nullptr;
-    int m_ownWork = 0; // nesting depth of the window's own bus work
-    FixedFrame m_fixedFrame{*this};
 };
 
 } // namespace fancontrol

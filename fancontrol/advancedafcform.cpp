@@ -3,17 +3,14 @@
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afcreads.h"
 #include "fancontrol/afctexts.h"
-#include "fancontrol/busqueue.h"
 #include "fancontrol/channelsliderload.h"
 #include "fancontrol/controlwiring.h"
-#include "fancontrol/designparts.h"
-#include "fancontrol/fixedframe.h"
-#include "shell/progresssteps.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
-#include "platform/winui/twips.h"
+#include "shell/progresssteps.h"
+#include "shell/readcheck.h"
 #include "shell/startupstate.h"
 
 #include <QCheckBox>
@@ -40,48 +37,50 @@ AdvancedAFCForm::AdvancedAFCForm()
       m_temperatureSliders(m_controls, m_graph, *this, TemperatureSliders::Captions::OnSliders),
       m_pwmSliders(m_controls, m_graph, *this, PwmSliders::Curves::SharedGraph) {
     buildDesign();
-    m_queue = new BusQueue(*this);
+    setFrameOptions({.minimise = true, .fixedSize = true, .placeTwips = QPoint(LeftTwips, TopTwips)});
     connectControls();
-    m_mainTimer->start();
-    BusScope scope(*this);
-    runGuarded([this] { load(); });
 }
 
 AdvancedAFCForm::~AdvancedAFCForm() = default;
 
 void AdvancedAFCForm::connectControls() {
-    wireSliders(*this, m_controls, *m_queue, m_temperatureSliders, m_pwmSliders);
+    wireSliders(*this, m_controls, m_temperatureSliders, m_pwmSliders);
     for (int i = 0; i < 3; ++i) {
         const auto u = static_cast<std::size_t>(i);
         // Each box writes its state as the chip should keep it when its run comes.
-        queueOnSignal(*this, *m_queue, m_controls.EnableDynamicTminCHK[u], &QCheckBox::toggled,
-                      parts::indexed("EnableDynamicTminCHK", i), [this, i, u] {
-                          temperatureChannel(i).SetDynamicTminEnabled(
-                              ticked(m_controls.EnableDynamicTminCHK[u]));
-                      });
-        queueOnSignal(
-            *this, *m_queue, m_own.CopyOpPtCHK[u], &QCheckBox::toggled, parts::indexed("CopyOpPtCHK", i),
-            [this, i, u] { temperatureChannel(i).SetCopyTempToOpPt(ticked(m_own.CopyOpPtCHK[u])); });
-        queueOnSignal(*this, *m_queue, m_own.AllowPWMOffCHK[u], &QCheckBox::toggled,
-                      parts::indexed("AllowPWMOffCHK", i), [this, i, u] {
-                          acousticsOfFan(i).SetEnableTmin_HystBelow(ticked(m_own.AllowPWMOffCHK[u]));
-                      });
-        onEvent(m_controls.FanBehaviorCOMBO[u], &QComboBox::currentIndexChanged,
-                [this, i] { FanBehaviorCOMBO_Click(i); });
+        onChoice(*this, m_controls.EnableDynamicTminCHK[u], &QCheckBox::toggled, [this, i, u] {
+            temperatureChannel(i).SetDynamicTminEnabled(ticked(m_controls.EnableDynamicTminCHK[u]));
+        });
+        onChoice(*this, m_own.CopyOpPtCHK[u], &QCheckBox::toggled,
+                 [this, i, u] { temperatureChannel(i).SetCopyTempToOpPt(ticked(m_own.CopyOpPtCHK[u])); });
+        onChoice(*this, m_own.AllowPWMOffCHK[u], &QCheckBox::toggled, [this, i, u] {
+            acousticsOfFan(i).SetEnableTmin_HystBelow(ticked(m_own.AllowPWMOffCHK[u]));
+        });
+        onChoice(
+            *this, m_controls.FanBehaviorCOMBO[u], &QComboBox::currentIndexChanged,
+            [this, i] { FanBehaviorCOMBO_Click(i); },
+            [this, i] {
+                const int behavior = m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(i)]->currentIndex();
+                m_view.showDrivingBoxes(i, behavior);
+                m_view.ShowCurvesForFan(m_controls.FanTab->Tab());
+            });
     }
     for (const int i : {6, 7})
         onEvent(m_own.DisplayGraphCHK[static_cast<std::size_t>(i)], &QCheckBox::toggled,
                 [this, i] { m_view.DisplayGraphCHK_Click(i); });
-    onEvent(m_controls.FanTab, &TabControl::Click, [this] {
-        m_view.ShowCurvesForFan(m_controls.FanTab->Tab());
-        m_queue->run(QStringLiteral("Load"), [this] { LoadSlidersFromDevice(); });
-    });
-    queueOnSignal(*this, *m_queue, m_own.TempTab, &TabControl::Click, QStringLiteral("Load"),
-                  [this] { LoadSlidersFromDevice(); });
+    onEvent(m_controls.FanTab, &TabControl::Click,
+            [this] { m_view.ShowCurvesForFan(m_controls.FanTab->Tab()); });
+    onBusEvent(m_controls.FanTab, &TabControl::Click, [this] { LoadSlidersFromDevice(); });
+    onBusEvent(m_own.TempTab, &TabControl::Click, [this] { LoadSlidersFromDevice(); });
     onTick(m_mainTimer, [this] {
         if (Startup().AdvancedAFCActive)
             UpdateCurrentReadings();
     });
+}
+
+void AdvancedAFCForm::loadFromChip() {
+    m_mainTimer->start();
+    load();
 }
 
 void AdvancedAFCForm::load() {
@@ -90,14 +89,6 @@ void AdvancedAFCForm::load() {
         return;
     m_graph.SetGraphGeometry();
     IntTemp().ReadUpdateTempRange();
-    if (closing())
-        return;
-    // The top position stands for a temperature that only the offset coding holds.
-    const double top = ExtendedTempRange() ? 255 : 254;
-    for (const TempSlider s : {TempSlider::Tmin, TempSlider::Therm, TempSlider::OpPoint,
-                               TempSlider::MinTempLimit, TempSlider::MaxTempLimit})
-        for (int c = 0; c < 3; ++c)
-            temperatureSlider(m_controls, s, c)->setMaximum(top);
     LoadSlidersFromDevice();
 }
 
@@ -108,15 +99,16 @@ void AdvancedAFCForm::SetControlBackColors() {
 }
 
 void AdvancedAFCForm::LoadSlidersFromDevice() {
+    setTemperatureTops(m_controls);
     shell::ProgressSteps progress(ChannelSliderLoad::ProgressMax);
     // A box set by the load raises its click, which writes the state just read back.
-    if (ChannelSliderLoad(m_controls, m_own.CopyOpPtCHK, m_own.AllowPWMOffCHK, *this).run(progress))
-        SlideValues();
+    ChannelSliderLoad(m_controls, m_own.CopyOpPtCHK, m_own.AllowPWMOffCHK).run(progress);
+    SlideValues();
 }
 
 void AdvancedAFCForm::SlideValues() {
     // Before the load has taken the graph's geometry nothing can be placed.
-    if (closing() || !m_graph.geometry().isSet())
+    if (!m_graph.geometry().isSet())
         return;
     RefreshingScope refreshing(*this);
     for (int c = 0; c < 3; ++c)
@@ -133,46 +125,38 @@ void AdvancedAFCForm::UpdateCurrentReadings() {
     AfcControls& k = m_controls;
     for (int i = 0; i < 3; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        float ReadingValue = static_cast<float>(temperatureChannel(i).ValueTemp());
-        if (closing())
-            return;
-        ReadingValue += static_cast<float>(temperatureOffset());
-        TwipsLine* tempLine = k.CurrentTempLine[u];
-        tempLine->setX1(m_graph.XCord(ReadingValue));
-        tempLine->setX2(tempLine->x1());
-        k.CurrentTempLBL[u]->setCaption(
-            QLatin1String(TempPrefix[u]) +
-            withLeadingBlank(ReadingValue - static_cast<float>(temperatureOffset())) + QStringLiteral("C"));
+        // A reading that failed leaves its line and caption as they were.
+        if (const auto T = shell::readOrNone([i] { return temperatureChannel(i).ValueTemp(); })) {
+            float ReadingValue = static_cast<float>(*T);
+            ReadingValue += static_cast<float>(temperatureOffset());
+            TwipsLine* tempLine = k.CurrentTempLine[u];
+            tempLine->setX1(m_graph.XCord(ReadingValue));
+            tempLine->setX2(tempLine->x1());
+            k.CurrentTempLBL[u]->setCaption(
+                QLatin1String(TempPrefix[u]) +
+                withLeadingBlank(ReadingValue - static_cast<float>(temperatureOffset())) +
+                QStringLiteral("C"));
+        }
 
-        const uint8_t duty = pwmOutput(i).PWMDutyCycle();
-        if (closing())
-            return;
-        ReadingValue = duty;
-        TwipsLine* dutyLine = k.CurrentPWMLine[u];
-        dutyLine->setY1(m_graph.YCord(ReadingValue));
-        dutyLine->setY2(dutyLine->y1());
-        k.CurrentPWMLBL[u]->setCaption(QStringLiteral("PWM %1 Duty Cycle: ").arg(i + 1) +
-                                       withLeadingBlank(std::floor(duty / 2.55)));
+        if (const auto duty = shell::readOrNone([i] { return pwmOutput(i).PWMDutyCycle(); })) {
+            const float ReadingValue = *duty;
+            TwipsLine* dutyLine = k.CurrentPWMLine[u];
+            dutyLine->setY1(m_graph.YCord(ReadingValue));
+            dutyLine->setY2(dutyLine->y1());
+            k.CurrentPWMLBL[u]->setCaption(QStringLiteral("PWM %1 Duty Cycle: ").arg(i + 1) +
+                                           withLeadingBlank(std::floor(*duty / 2.55)));
+        }
     }
     // Dynamic Tmin moves Tmin on the chip: the slider follows (shown, not written back).
-    for (int c = 0; c < 3; ++c) {
-        const auto u = static_cast<std::size_t>(c);
-        if (ticked(k.EnableDynamicTminCHK[u]) && !loadTmin(k, c, *this))
-            return;
-    }
+    for (int c = 0; c < 3; ++c)
+        if (ticked(k.EnableDynamicTminCHK[static_cast<std::size_t>(c)]))
+            loadTmin(k, c);
     SlideValues();
 }
 
 void AdvancedAFCForm::FanBehaviorCOMBO_Click(int Index) {
     if (Index < 0 || Index > 2)
         return;
-    const int behavior = m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(Index)]->currentIndex();
-    m_view.showDrivingBoxes(Index, behavior);
-    m_view.ShowCurvesForFan(m_controls.FanTab->Tab());
-    m_queue->run(parts::indexed("FanBehaviorCOMBO", Index), [this, Index] { writeFanBehavior(Index); });
-}
-
-void AdvancedAFCForm::writeFanBehavior(int Index) {
     // Only a fan behaviour fits the field; no choice writes nothing.
     const int behavior = m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(Index)]->currentIndex();
     if (behavior >= 0 && behavior <= 7)
@@ -206,19 +190,10 @@ uint8_t AdvancedAFCForm::TempChannelForFan() const {
     }
 }
 
-bool AdvancedAFCForm::event(QEvent* event) {
-    m_fixedFrame.parentChanged(event);
-    return ChipWindow::event(event);
-}
-
-void AdvancedAFCForm::showEvent(QShowEvent* event) {
-    ChipWindow::showEvent(event);
-    m_fixedFrame.shown(frame());
-}
-
 void AdvancedAFCForm::closeIdle(QCloseEvent* event) {
     Startup().AdvancedAFCActive = false;
-    stopAndAccept(m_mainTimer, event);
+    m_mainTimer->stop();
+    event->accept();
 }
 
 } // namespace fancontrol

@@ -3,7 +3,6 @@
 #include "fancontrol/advancedafcview.h"
 #include "fancontrol/afccontrols.h"
 #include "fancontrol/afcgraph.h"
-#include "fancontrol/fixedframe.h"
 #include "fancontrol/pwmsliders.h"
 #include "fancontrol/temperaturesliders.h"
 #include "shell/chipwindow.h"
@@ -16,7 +15,6 @@ class QTimer;
 
 namespace fancontrol {
 
-class BusQueue;
 class TwipsCanvas;
 class TwipsLabel;
 
@@ -36,7 +34,7 @@ public:
         return {WidthTwips, HeightTwips, true, LeftTwips, TopTwips};
     }
 
-    // Loads the window: reads the chip while AdvancedAFCActive is set.
+    // Builds the window; it reads the chip when first shown, while AdvancedAFCActive is set.
     AdvancedAFCForm();
     ~AdvancedAFCForm() override;
 
@@ -56,8 +54,8 @@ public:
     float YCord(float yValue) const { return m_graph.YCord(yValue); }
 
 protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // Starts the readings and reads every channel and the first fan tab.
+    void loadFromChip() override;
     void closeIdle(QCloseEvent* event) override;
 
 private:
@@ -73,7 +71,6 @@ private:
     void LoadSlidersFromDevice();
     void UpdateCurrentReadings();
     void FanBehaviorCOMBO_Click(int Index);
-    void writeFanBehavior(int Index);
     void SetDefaultSliderValues();
     uint8_t TempChannelForFan() const;
 
@@ -85,8 +82,6 @@ private:
     PwmSliders m_pwmSliders;
     TwipsCanvas* m_frame = nullptr;
     QTimer* m_mainTimer = nullptr;
-    BusQueue* m_queue = nullptr;
-    FixedFrame m_fixedFrame{*this, LeftTwips, TopTwips};
 };
 
 } // namespace fancontrol

@@ -3,15 +3,14 @@
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afcreads.h"
 #include "fancontrol/afctexts.h"
-#include "fancontrol/busqueue.h"
 #include "fancontrol/controlwiring.h"
-#include "fancontrol/designparts.h"
-#include "fancontrol/fixedframe.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "model/chipio.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
+#include "platform/winui/guard.h"
+#include "shell/readcheck.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,57 +33,44 @@ AFCForm::AFCForm()
       m_temperatureSliders(m_controls, m_graph, *this),
       m_pwmSliders(m_controls, m_graph, *this, PwmSliders::Curves::OwnTab) {
     buildDesign();
-    m_queue = new BusQueue(*this);
+    setFrameOptions({.minimise = true, .fixedSize = true, .placeTwips = std::nullopt});
     connectControls();
-    {
-        BusScope scope(*this);
-        runGuarded([this] { load(); });
-    }
-    m_afcTimer->start();
 }
 
 AFCForm::~AFCForm() = default;
 
 void AFCForm::connectControls() {
-    wireSliders(*this, m_controls, *m_queue, m_temperatureSliders, m_pwmSliders);
-    for (int t = 0; t < 3; ++t) {
-        const auto ut = static_cast<std::size_t>(t);
-        queueOnSignal(*this, *m_queue, m_controls.EnableDynamicTminCHK[ut], &QCheckBox::toggled,
-                      parts::indexed("EnableDynamicTminCHK", t),
-                      [this, t] { EnableDynamicTminCHK_Click(t); });
-    }
-    queueOnSignal(*this, *m_queue, m_controls.FanTab, &TabControl::Click, QStringLiteral("FanTab"),
-                  [this] { LoadSlidersFromDevice(); });
+    wireSliders(*this, m_controls, m_temperatureSliders, m_pwmSliders);
+    for (int t = 0; t < 3; ++t)
+        onChoice(*this, m_controls.EnableDynamicTminCHK[static_cast<std::size_t>(t)], &QCheckBox::toggled,
+                 [this, t] { EnableDynamicTminCHK_Click(t); });
+    onBusEvent(m_controls.FanTab, &TabControl::Click, [this] { LoadSlidersFromDevice(); });
     // The tick runs in the window's bus scope: it is skipped while a load, reload or commit waits.
     onTick(m_afcTimer, [this] { UpdateCurrentReadings(); });
+}
+
+void AFCForm::loadFromChip() {
+    // A load that failed leaves the readings running all the same.
+    winui::guardClick(this, [this] { load(); });
+    m_afcTimer->start();
 }
 
 void AFCForm::load() {
     SetControlBackColors();
     m_graph.SetGraphGeometry();
     IntTemp().ReadUpdateTempRange();
-    // Closed during a transfer: nothing more reaches the chip.
-    if (closing())
-        return;
-    // The top position stands for a temperature that only the offset coding holds.
-    const double top = ExtendedTempRange() ? 255 : 254;
-    for (const TempSlider s : {TempSlider::Tmin, TempSlider::Therm, TempSlider::OpPoint,
-                               TempSlider::MinTempLimit, TempSlider::MaxTempLimit})
-        for (int c = 0; c < 3; ++c)
-            temperatureSlider(m_controls, s, c)->setMaximum(top);
 
-    // Each write keeps the output's other configuration bits.
-    Fan1().PWM().SetFanBehavior(static_cast<uint8_t>(ForcedBehavior[0]));
-    if (closing())
-        return;
-    Fan2().PWM().SetFanBehavior(static_cast<uint8_t>(ForcedBehavior[1]));
-    if (closing())
-        return;
-    Fan3().PWM().SetFanBehavior(static_cast<uint8_t>(ForcedBehavior[2]));
-    if (closing())
-        return;
+    // Each write keeps the output's other configuration bits; a list shows its behaviour only
+    // when it was written.
+    std::array<bool, 3> written{};
+    for (std::size_t t = 0; t < 3; ++t) {
+        const shell::ReadCheck check;
+        pwmOutput(static_cast<int>(t)).SetFanBehavior(static_cast<uint8_t>(ForcedBehavior[t]));
+        written[t] = check.ok();
+    }
     for (std::size_t t = 0; t < 3; ++t)
-        m_controls.FanBehaviorCOMBO[t]->setCurrentIndex(ForcedBehavior[t]);
+        if (written[t])
+            m_controls.FanBehaviorCOMBO[t]->setCurrentIndex(ForcedBehavior[t]);
 
     RefreshingScope refreshing(*this);
     LoadSlidersFromDevice();
@@ -99,6 +85,7 @@ void AFCForm::SetControlBackColors() {
 }
 
 void AFCForm::LoadSlidersFromDevice() {
+    setTemperatureTops(m_controls);
     const int t = m_controls.FanTab->Tab();
     if (t < 0 || t > 2)
         return;
@@ -106,15 +93,10 @@ void AFCForm::LoadSlidersFromDevice() {
     Temperature& C = temperatureChannel(t);
     AfcControls& k = m_controls;
 
-    if (!loadPwmLimitsAndBehavior(k, t, *this))
-        return;
-    const bool dynamicTmin = C.DynamicTminEnabled();
-    if (closing())
-        return;
+    loadPwmLimitsAndBehavior(k, t);
     // A change of the box counts as its click, which writes the setting back.
-    k.EnableDynamicTminCHK[ut]->setChecked(dynamicTmin);
-    if (closing())
-        return;
+    if (const auto dynamicTmin = shell::readOrNone([&] { return C.DynamicTminEnabled(); }))
+        k.EnableDynamicTminCHK[ut]->setChecked(*dynamicTmin);
 
     const std::array<std::pair<instruments::GSlider*, std::function<double()>>, 7> rows = {{
         {k.MaxTempLimitSlider[ut], [&] { return C.HighLimitTemp() + temperatureOffset(); }},
@@ -125,12 +107,9 @@ void AFCForm::LoadSlidersFromDevice() {
         {k.TRangeSlider[ut], [&] { return C.Trange_(); }},
         {k.THYSTSlider[ut], [&] { return C.Thyst(); }},
     }};
-    for (const auto& [slider, read] : rows) {
-        const double value = read();
-        if (closing())
-            return;
-        slider->setValue(value);
-    }
+    for (const auto& [slider, read] : rows)
+        if (const auto value = shell::readOrNone(read))
+            slider->setValue(*value);
     RefreshSliderDisplays();
 }
 
@@ -152,29 +131,29 @@ void AFCForm::UpdateCurrentReadings() {
     const auto ut = static_cast<std::size_t>(t);
     AfcControls& k = m_controls;
 
-    const int T = chipio::roundHalfEven(temperatureChannel(t).ValueTemp());
-    if (closing())
-        return;
-    int ReadingValue = T + temperatureOffset();
-    TwipsLine* tempLine = k.CurrentTempLine[ut];
-    tempLine->setX1(m_graph.XCord(static_cast<float>(ReadingValue)));
-    tempLine->setX2(tempLine->x1());
-    k.CurrentTempLBL[ut]->setCaption(currentTemperatureText(QLatin1String(ReadingPrefix[ut]), T));
-    k.CurrentTempLBL[ut]->setLeft(tempLine->x1() - 500);
+    // A reading that failed leaves its line and label as they were.
+    if (const auto T =
+            shell::readOrNone([&] { return chipio::roundHalfEven(temperatureChannel(t).ValueTemp()); })) {
+        const int ReadingValue = *T + temperatureOffset();
+        TwipsLine* tempLine = k.CurrentTempLine[ut];
+        tempLine->setX1(m_graph.XCord(static_cast<float>(ReadingValue)));
+        tempLine->setX2(tempLine->x1());
+        k.CurrentTempLBL[ut]->setCaption(currentTemperatureText(QLatin1String(ReadingPrefix[ut]), *T));
+        k.CurrentTempLBL[ut]->setLeft(tempLine->x1() - 500);
+    }
 
-    const uint8_t duty = pwmOutput(t).PWMDutyCycle();
-    if (closing())
-        return;
-    ReadingValue = duty;
-    TwipsLine* dutyLine = k.CurrentPWMLine[ut];
-    dutyLine->setY1(m_graph.YCord(static_cast<float>(ReadingValue)));
-    dutyLine->setY2(dutyLine->y1());
-    k.CurrentPWMLBL[ut]->setCaption(dutyCycleText(t + 1, ReadingValue));
-    k.CurrentPWMLBL[ut]->setTop(dutyLine->y2());
+    if (const auto duty = shell::readOrNone([&] { return pwmOutput(t).PWMDutyCycle(); })) {
+        const int ReadingValue = *duty;
+        TwipsLine* dutyLine = k.CurrentPWMLine[ut];
+        dutyLine->setY1(m_graph.YCord(static_cast<float>(ReadingValue)));
+        dutyLine->setY2(dutyLine->y1());
+        k.CurrentPWMLBL[ut]->setCaption(dutyCycleText(t + 1, ReadingValue));
+        k.CurrentPWMLBL[ut]->setTop(dutyLine->y2());
+    }
 
     // Dynamic Tmin moves Tmin on the chip: the slider follows (shown, not written back).
-    if (k.EnableDynamicTminCHK[ut]->isChecked() && !loadTmin(k, t, *this))
-        return;
+    if (k.EnableDynamicTminCHK[ut]->isChecked())
+        loadTmin(k, t);
     RefreshSliderDisplays();
 }
 
@@ -185,13 +164,9 @@ void AFCForm::EnableDynamicTminCHK_Click(int Index) {
     temperatureChannel(Index).SetDynamicTminEnabled(ticked);
 }
 
-bool AFCForm::event(QEvent* event) {
-    m_fixedFrame.parentChanged(event);
-    return ChipWindow::event(event);
-}
-
 void AFCForm::closeIdle(QCloseEvent* event) {
-    stopAndAccept(m_afcTimer, event);
+    m_afcTimer->stop();
+    event->accept();
 }
 
 } // namespace fancontrol

@@ -2,7 +2,6 @@
 
 #include "fancontrol/afccontrols.h"
 #include "fancontrol/afcgraph.h"
-#include "fancontrol/fixedframe.h"
 #include "fancontrol/pwmsliders.h"
 #include "fancontrol/temperaturesliders.h"
 #include "shell/chipwindow.h"
@@ -13,7 +12,6 @@ class QTimer;
 
 namespace fancontrol {
 
-class BusQueue;
 class TwipsCanvas;
 
 // The tabbed automatic fan control window of the first family: tab t shows PWM output t + 1
@@ -28,7 +26,7 @@ public:
     static constexpr int WidthTwips = 8055;
     static constexpr int HeightTwips = 6720;
 
-    // Loads the window: forces the fan behaviours of the pairing and reads the first tab.
+    // Builds the window; it forces the fan behaviours and reads the chip when first shown.
     AFCForm();
     ~AFCForm() override;
 
@@ -43,7 +41,8 @@ public:
     float FromYCord(float y) const { return m_graph.FromYCord(y); }
 
 protected:
-    bool event(QEvent* event) override;
+    // Forces the fan behaviours of the pairing and reads the first tab; the readings follow.
+    void loadFromChip() override;
     void closeIdle(QCloseEvent* event) override;
 
 private:
@@ -64,8 +63,6 @@ private:
     PwmSliders m_pwmSliders;
     std::array<TwipsCanvas*, 3> m_frames{};
     QTimer* m_afcTimer = nullptr;
-    BusQueue* m_queue = nullptr;
-    FixedFrame m_fixedFrame{*this};
 };
 
 } // namespace fancontrol

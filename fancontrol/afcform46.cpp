@@ -4,15 +4,14 @@
 #include "fancontrol/afcramp46.h"
 #include "fancontrol/afcreads.h"
 #include "fancontrol/afctexts.h"
-#include "fancontrol/busqueue.h"
 #include "fancontrol/controlwiring.h"
-#include "fancontrol/fixedframe.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "model/chipio.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
-#include "platform/winui/twips.h"
+#include "platform/winui/guard.h"
+#include "shell/readcheck.h"
 #include "shell/startupstate.h"
 
 #include <QCheckBox>
@@ -47,13 +46,8 @@ AFCForm46::AFCForm46()
     : ChipWindow(Name),
       m_sliders(m_controls, m_graph, *this, [this](int t) { DrawTransferCurve(static_cast<uint8_t>(t)); }) {
     buildDesign();
-    m_queue = new BusQueue(*this);
+    setFrameOptions({.minimise = true, .fixedSize = true, .placeTwips = QPoint(LeftTwips, TopTwips)});
     connectControls();
-    {
-        BusScope scope(*this);
-        runGuarded([this] { load(); });
-    }
-    m_timer->start();
 }
 
 AFCForm46::~AFCForm46() = default;
@@ -63,17 +57,21 @@ void AFCForm46::connectControls() {
         for (int t = 0; t < 3; ++t) {
             instruments::GSlider* s = m_sliders.slider(kind, t);
             onEvent(s, &instruments::GSlider::display, [this, kind, t] { m_sliders.display(kind, t); });
-            onEvent(s, &instruments::GSlider::commit, [this, kind, t, name = s->objectName()] {
-                m_queue->run(name, [this, kind, t] { m_sliders.commit(kind, t); });
-            });
+            onBusEvent(s, &instruments::GSlider::commit, [this, kind, t] { m_sliders.commit(kind, t); });
         }
     }
-    queueOnSignal(*this, *m_queue, m_fthermChk, &QCheckBox::toggled, QStringLiteral("FTHERMCHK"),
-                  [this] { FTHERMCHK_Click(); });
-    queueOnSignal(*this, *m_queue, m_controls.FanTab, &TabControl::Click, QStringLiteral("FanTab"),
-                  [this] { FanTab_Click(); });
+    onChoice(
+        *this, m_fthermChk, &QCheckBox::toggled, [this] { FTHERMCHK_Click(); },
+        [this] { DrawTransferCurve(static_cast<uint8_t>(m_controls.FanTab->Tab())); });
+    onBusEvent(m_controls.FanTab, &TabControl::Click, [this] { FanTab_Click(); });
     // Skipped while a load, tab reload, commit or earlier tick of the window is on the bus.
     onTick(m_timer, [this] { UpdateCurrentReadings(); });
+}
+
+void AFCForm46::loadFromChip() {
+    // A load that failed leaves the readings running all the same.
+    winui::guardClick(this, [this] { load(); });
+    m_timer->start();
 }
 
 void AFCForm46::load() {
@@ -82,8 +80,6 @@ void AFCForm46::load() {
     m_graph = GraphGeometry(graph->left(), graph->top(), graph->width(), graph->height());
     FillTrangeTable();
     IntTemp().ReadUpdateTempRange();
-    if (closing())
-        return;
     // The top position stands for 128 C in sign-and-magnitude coding, which the chip cannot hold.
     const double top = ExtendedTempRange() ? 255 : 254;
     for (int t = 0; t < 3; ++t) {
@@ -91,20 +87,21 @@ void AFCForm46::load() {
         m_sliders.slider(Slider46::Therm, t)->setMaximum(top);
     }
 
-    Fan1().PWM().SetFanBehavior(BehaviorOfTab[0]);
-    Fan2().PWM().SetFanBehavior(BehaviorOfTab[1]);
-    Fan3().PWM().SetFanBehavior(BehaviorOfTab[2]);
-    if (closing())
-        return;
+    // A list shows its behaviour only when it was written.
+    std::array<bool, 3> written{};
+    for (std::size_t t = 0; t < 3; ++t) {
+        const shell::ReadCheck check;
+        pwmOutput(static_cast<int>(t)).SetFanBehavior(BehaviorOfTab[t]);
+        written[t] = check.ok();
+    }
     for (std::size_t t = 0; t < 3; ++t)
-        m_controls.FanBehaviorCOMBO[t]->setCurrentIndex(BehaviorOfTab[t]);
+        if (written[t])
+            m_controls.FanBehaviorCOMBO[t]->setCurrentIndex(BehaviorOfTab[t]);
 
     {
         RefreshingScope refreshing(*this);
         LoadSlidersFromDevice();
     }
-    if (closing())
-        return;
     DrawTransferCurve(static_cast<uint8_t>(m_controls.FanTab->Tab()));
 }
 
@@ -117,13 +114,9 @@ void AFCForm46::SetControlBackColors() {
 }
 
 void AFCForm46::LoadSlidersFromDevice() {
-    const bool full = Fan1().FanSpeedAt100POnTHERM();
-    if (closing())
-        return;
     // A change of the box counts as its click, which writes the setting back.
-    m_fthermChk->setChecked(full);
-    if (closing())
-        return;
+    if (const auto full = shell::readOrNone([] { return Fan1().FanSpeedAt100POnTHERM(); }))
+        m_fthermChk->setChecked(*full);
 
     const int t = m_controls.FanTab->Tab();
     if (t >= 0 && t <= 2) {
@@ -131,20 +124,14 @@ void AFCForm46::LoadSlidersFromDevice() {
         Temperature& C = temperatureChannel(t);
         AfcControls& k = m_controls;
 
-        if (!loadPwmLimitsAndBehavior(k, t, *this) || !loadTmin(k, t, *this))
-            return;
-        const float therm = C.THERM();
-        if (closing())
-            return;
-        k.TTHERMSlider[ut]->setValue(therm + static_cast<float>(temperatureOffset()));
-        const int code = C.Trange_();
-        if (closing())
-            return;
-        k.TRangeSlider[ut]->setValue(code);
-        const int thyst = C.Thyst();
-        if (closing())
-            return;
-        k.THYSTSlider[ut]->setValue(thyst);
+        loadPwmLimitsAndBehavior(k, t);
+        loadTmin(k, t);
+        if (const auto therm = shell::readOrNone([&] { return C.THERM(); }))
+            k.TTHERMSlider[ut]->setValue(*therm + static_cast<float>(temperatureOffset()));
+        if (const auto code = shell::readOrNone([&] { return C.Trange_(); }))
+            k.TRangeSlider[ut]->setValue(*code);
+        if (const auto thyst = shell::readOrNone([&] { return C.Thyst(); }))
+            k.THYSTSlider[ut]->setValue(*thyst);
     }
     RefreshSliderDisplays();
 }
@@ -162,39 +149,34 @@ void AFCForm46::UpdateCurrentReadings() {
     if (t >= 0 && t <= 2) {
         const auto ut = static_cast<std::size_t>(t);
         AfcControls& k = m_controls;
-        const int T = chipio::roundHalfEven(temperatureChannel(t).ValueTemp());
-        if (closing())
-            return;
-        const int u = T + temperatureOffset();
-        TwipsLine* tempLine = k.CurrentTempLine[ut];
-        tempLine->setX1(XCord(static_cast<float>(u)));
-        tempLine->setX2(tempLine->x1());
-        k.CurrentTempLBL[ut]->setCaption(currentTemperatureText(QLatin1String(temperaturePrefix(t)), T));
-        k.CurrentTempLBL[ut]->setLeft(tempLine->x1() - 500);
+        // A reading that failed leaves its line and label as they were.
+        if (const auto T =
+                shell::readOrNone([&] { return chipio::roundHalfEven(temperatureChannel(t).ValueTemp()); })) {
+            const int u = *T + temperatureOffset();
+            TwipsLine* tempLine = k.CurrentTempLine[ut];
+            tempLine->setX1(XCord(static_cast<float>(u)));
+            tempLine->setX2(tempLine->x1());
+            k.CurrentTempLBL[ut]->setCaption(currentTemperatureText(QLatin1String(temperaturePrefix(t)), *T));
+            k.CurrentTempLBL[ut]->setLeft(tempLine->x1() - 500);
+        }
 
-        const uint8_t p = pwmOutput(t).PWMDutyCycle();
-        if (closing())
-            return;
-        TwipsLine* dutyLine = k.CurrentPWMLine[ut];
-        dutyLine->setY1(YCord(p));
-        dutyLine->setY2(dutyLine->y1());
-        k.CurrentPWMLBL[ut]->setCaption(dutyCycleText(t + 1, p));
-        k.CurrentPWMLBL[ut]->setTop(dutyLine->y2());
+        if (const auto p = shell::readOrNone([&] { return pwmOutput(t).PWMDutyCycle(); })) {
+            TwipsLine* dutyLine = k.CurrentPWMLine[ut];
+            dutyLine->setY1(YCord(*p));
+            dutyLine->setY2(dutyLine->y1());
+            k.CurrentPWMLBL[ut]->setCaption(dutyCycleText(t + 1, *p));
+            k.CurrentPWMLBL[ut]->setTop(dutyLine->y2());
+        }
     }
     RefreshSliderDisplays();
 }
 
 void AFCForm46::FTHERMCHK_Click() {
     Fan1().SetFanSpeedAt100POnTHERM(m_fthermChk->isChecked());
-    if (closing())
-        return;
-    DrawTransferCurve(static_cast<uint8_t>(m_controls.FanTab->Tab()));
 }
 
 void AFCForm46::FanTab_Click() {
     LoadSlidersFromDevice();
-    if (closing())
-        return;
     DrawTransferCurve(static_cast<uint8_t>(m_controls.FanTab->Tab()));
 }
 
@@ -242,18 +224,9 @@ void AFCForm46::DrawTransferCurve(uint8_t Index) {
     }
 }
 
-bool AFCForm46::event(QEvent* event) {
-    m_fixedFrame.parentChanged(event);
-    return ChipWindow::event(event);
-}
-
-void AFCForm46::showEvent(QShowEvent* event) {
-    ChipWindow::showEvent(event);
-    m_fixedFrame.shown(frame());
-}
-
 void AFCForm46::closeIdle(QCloseEvent* event) {
-    stopAndAccept(m_timer, event);
+    m_timer->stop();
+    event->accept();
 }
 
 } // namespace fancontrol

@@ -4,7 +4,6 @@
 #include "fancontrol/afccurve46.h"
 #include "fancontrol/afcgraph.h"
 #include "fancontrol/afcsliders46.h"
-#include "fancontrol/fixedframe.h"
 #include "shell/chipwindow.h"
 #include "shell/windowdesign.h"
 
@@ -15,7 +14,6 @@ class QTimer;
 
 namespace fancontrol {
 
-class BusQueue;
 class TwipsCanvas;
 
 // The basic automatic fan control window of the second family: one tab per PWM output, each
@@ -35,7 +33,7 @@ public:
         return {WidthTwips, HeightTwips, true, LeftTwips, TopTwips};
     }
 
-    // Loads the window: ties the outputs to their channels and reads the tab in view.
+    // Builds the window; it ties the outputs to their channels and reads the chip when first shown.
     AFCForm46();
     ~AFCForm46() override;
 
@@ -55,8 +53,8 @@ public:
     void DrawTransferCurve(uint8_t Index);
 
 protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // Ties the outputs to their channels and reads the tab in view; the readings follow.
+    void loadFromChip() override;
     void closeIdle(QCloseEvent* event) override;
 
 private:
@@ -79,8 +77,6 @@ private:
     std::array<TwipsCanvas*, 3> m_frames{};
     QCheckBox* m_fthermChk = nullptr;
     QTimer* m_timer = nullptr;
-    BusQueue* m_queue = nullptr;
-    FixedFrame m_fixedFrame{*this, LeftTwips, TopTwips};
 };
 
 } // namespace fancontrol

@@ -4,36 +4,26 @@
 #include "fancontrol/afctexts.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
-#include "shell/chipwindow.h"
+#include "shell/readcheck.h"
 
 #include <QComboBox>
 
 namespace fancontrol {
 
-bool loadPwmLimitsAndBehavior(const AfcControls& controls, int tab, const shell::ChipWindow& window) {
+void loadPwmLimitsAndBehavior(const AfcControls& controls, int tab) {
     const auto u = static_cast<std::size_t>(tab);
     ::PWM& P = pwmOutput(tab);
-    const uint8_t maxDuty = P.MaxPWMDutyCycle();
-    if (window.closing())
-        return false;
-    controls.MaxPWMSlider[u]->setValue(maxDuty);
-    const uint8_t minDuty = P.MinPWMDutyCycle();
-    if (window.closing())
-        return false;
-    controls.MinPWMSlider[u]->setValue(minDuty);
-    const int behavior = P.FanBehavior();
-    if (window.closing())
-        return false;
-    controls.FanBehaviorCOMBO[u]->setCurrentIndex(behavior);
-    return true;
+    if (const auto maxDuty = shell::readOrNone([&] { return P.MaxPWMDutyCycle(); }))
+        controls.MaxPWMSlider[u]->setValue(*maxDuty);
+    if (const auto minDuty = shell::readOrNone([&] { return P.MinPWMDutyCycle(); }))
+        controls.MinPWMSlider[u]->setValue(*minDuty);
+    if (const auto behavior = shell::readOrNone([&] { return P.FanBehavior(); }))
+        controls.FanBehaviorCOMBO[u]->setCurrentIndex(*behavior);
 }
 
-bool loadTmin(const AfcControls& controls, int channel, const shell::ChipWindow& window) {
-    const int tmin = temperatureChannel(channel).Tmin();
-    if (window.closing())
-        return false;
-    controls.TMINSlider[static_cast<std::size_t>(channel)]->setValue(tmin + temperatureOffset());
-    return true;
+void loadTmin(const AfcControls& controls, int channel) {
+    if (const auto tmin = shell::readOrNone([&] { return temperatureChannel(channel).Tmin(); }))
+        controls.TMINSlider[static_cast<std::size_t>(channel)]->setValue(*tmin + temperatureOffset());
 }
 
 } // namespace fancontrol

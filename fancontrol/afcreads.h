@@ -2,18 +2,14 @@
 
 #include "fancontrol/afccontrols.h"
 
-namespace shell {
-class ChipWindow;
-}
-
 namespace fancontrol {
 
-// Reads the windows share: each reads a value, then stores it into its control unless the window
-// closed during the read; they give false when it did.
+// Reads the windows share: each reads a value, then stores it into its control; a control whose
+// read failed keeps what it showed.
 
 // A fan tab's Max PWM and Min PWM duty and its fan behaviour, in that order.
-bool loadPwmLimitsAndBehavior(const AfcControls& controls, int tab, const shell::ChipWindow& window);
+void loadPwmLimitsAndBehavior(const AfcControls& controls, int tab);
 // A channel's Tmin, into its slider (shown, not written back).
-bool loadTmin(const AfcControls& controls, int channel, const shell::ChipWindow& window);
+void loadTmin(const AfcControls& controls, int channel);
 
 } // namespace fancontrol

@@ -1,19 +1,17 @@
 #include "fancontrol/basicafcfrm.h"
 #include "fancontrol/afcreads.h"
-#include "fancontrol/designparts.h"
 
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afctexts.h"
-#include "fancontrol/busqueue.h"
 #include "fancontrol/controlwiring.h"
-#include "fancontrol/fixedframe.h"
-#include "shell/progresssteps.h"
 #include "fancontrol/tabcontrol.h"
 #include "fancontrol/twipscanvas.h"
 #include "model/chipio.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
-#include "platform/winui/twips.h"
+#include "platform/winui/guard.h"
+#include "shell/progresssteps.h"
+#include "shell/readcheck.h"
 #include "shell/startupstate.h"
 
 #include <QCheckBox>
@@ -49,51 +47,45 @@ BasicAFCFRM::BasicAFCFRM()
       m_temperatureSliders(m_controls, m_graph, *this),
       m_pwmSliders(m_controls, m_graph, *this, PwmSliders::Curves::ByFanBehavior) {
     buildDesign();
-    m_queue = new BusQueue(*this);
+    setFrameOptions({.minimise = true, .fixedSize = true, .placeTwips = QPoint(LeftTwips, TopTwips)});
     connectControls();
-    {
-        BusScope scope(*this);
-        runGuarded([this] { load(); });
-    }
-    m_mainTimer->start();
 }
 
 BasicAFCFRM::~BasicAFCFRM() = default;
 
 void BasicAFCFRM::connectControls() {
-    wireSliders(*this, m_controls, *m_queue, m_temperatureSliders, m_pwmSliders);
-    for (int t = 0; t < 3; ++t) {
-        const auto ut = static_cast<std::size_t>(t);
-        queueOnSignal(*this, *m_queue, m_controls.EnableDynamicTminCHK[ut], &QCheckBox::toggled,
-                      parts::indexed("EnableDynamicTminCHK", t),
-                      [this, t] { EnableDynamicTminCHK_Click(t); });
-    }
-    queueOnSignal(*this, *m_queue, m_controls.FanTab, &TabControl::Click, QStringLiteral("FanTab"),
-                  [this] { LoadSlidersFromDevice(); });
+    wireSliders(*this, m_controls, m_temperatureSliders, m_pwmSliders);
+    for (int t = 0; t < 3; ++t)
+        onChoice(*this, m_controls.EnableDynamicTminCHK[static_cast<std::size_t>(t)], &QCheckBox::toggled,
+                 [this, t] { EnableDynamicTminCHK_Click(t); });
+    onBusEvent(m_controls.FanTab, &TabControl::Click, [this] { LoadSlidersFromDevice(); });
     onTick(m_mainTimer, [this] {
         if (Startup().BasicAFCActive)
             UpdateCurrentReadings();
     });
 }
 
+void BasicAFCFRM::loadFromChip() {
+    // A load that failed leaves the readings running all the same.
+    winui::guardClick(this, [this] { load(); });
+    m_mainTimer->start();
+}
+
 void BasicAFCFRM::load() {
     SetControlBackColors();
     m_graph.SetGraphGeometry();
     IntTemp().ReadUpdateTempRange();
-    // The top position stands for a temperature that only the offset coding holds.
-    const double top = ExtendedTempRange() ? 255 : 254;
-    for (const TempSlider s : {TempSlider::Tmin, TempSlider::Therm, TempSlider::OpPoint,
-                               TempSlider::MinTempLimit, TempSlider::MaxTempLimit})
-        for (int c = 0; c < 3; ++c)
-            temperatureSlider(m_controls, s, c)->setMaximum(top);
 
-    // PWM 1 by remote 1, PWM 2 by remote 2, PWM 3 by local; each write keeps the output's other bits.
-    Fan1().PWM().SetFanBehavior(0);
-    Fan2().PWM().SetFanBehavior(2);
-    Fan3().PWM().SetFanBehavior(1);
-    m_controls.FanBehaviorCOMBO[0]->setCurrentIndex(0);
-    m_controls.FanBehaviorCOMBO[1]->setCurrentIndex(2);
-    m_controls.FanBehaviorCOMBO[2]->setCurrentIndex(1);
+    // PWM 1 by remote 1, PWM 2 by remote 2, PWM 3 by local; each write keeps the output's other
+    // bits. A list shows its behaviour only when it was written.
+    constexpr std::array<int, 3> Behavior = {0, 2, 1};
+    for (int t = 0; t < 3; ++t) {
+        const shell::ReadCheck check;
+        pwmOutput(t).SetFanBehavior(Behavior[static_cast<std::size_t>(t)]);
+        if (check.ok())
+            m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(t)]->setCurrentIndex(
+                Behavior[static_cast<std::size_t>(t)]);
+    }
 
     LoadSlidersFromDevice();
     // The local channel's sliders are not read yet: its curve is shown, and nothing is written.
@@ -109,6 +101,7 @@ void BasicAFCFRM::SetControlBackColors() {
 }
 
 void BasicAFCFRM::LoadSlidersFromDevice() {
+    setTemperatureTops(m_controls);
     const int t = m_controls.FanTab->Tab();
     const int c = channelOfTab(t);
     const auto ut = static_cast<std::size_t>(t);
@@ -118,28 +111,18 @@ void BasicAFCFRM::LoadSlidersFromDevice() {
     AfcControls& k = m_controls;
     shell::ProgressSteps progress(11);
 
-    const uint8_t maxDuty = P.MaxPWMDutyCycle();
-    if (closing())
-        return;
-    k.MaxPWMSlider[ut]->setValue(maxDuty);
+    if (const auto maxDuty = shell::readOrNone([&] { return P.MaxPWMDutyCycle(); }))
+        k.MaxPWMSlider[ut]->setValue(*maxDuty);
     progress.setValue(1);
-    const uint8_t minDuty = P.MinPWMDutyCycle();
-    if (closing())
-        return;
-    k.MinPWMSlider[ut]->setValue(minDuty);
+    if (const auto minDuty = shell::readOrNone([&] { return P.MinPWMDutyCycle(); }))
+        k.MinPWMSlider[ut]->setValue(*minDuty);
     progress.setValue(2);
-    const bool dynamicTmin = C.DynamicTminEnabled();
-    if (closing())
-        return;
     // A change of the box counts as its click, which writes the setting back.
-    k.EnableDynamicTminCHK[ut]->setChecked(dynamicTmin);
-    if (closing())
-        return;
+    if (const auto dynamicTmin = shell::readOrNone([&] { return C.DynamicTminEnabled(); }))
+        k.EnableDynamicTminCHK[ut]->setChecked(*dynamicTmin);
     progress.setValue(3);
-    const int behavior = P.FanBehavior();
-    if (closing())
-        return;
-    k.FanBehaviorCOMBO[ut]->setCurrentIndex(behavior);
+    if (const auto behavior = shell::readOrNone([&] { return P.FanBehavior(); }))
+        k.FanBehaviorCOMBO[ut]->setCurrentIndex(*behavior);
     progress.setValue(4);
 
     const std::array<std::pair<instruments::GSlider*, std::function<double()>>, 7> rows = {{
@@ -153,10 +136,8 @@ void BasicAFCFRM::LoadSlidersFromDevice() {
     }};
     int step = 4;
     for (const auto& [slider, read] : rows) {
-        const double value = read();
-        if (closing())
-            return;
-        slider->setValue(value);
+        if (const auto value = shell::readOrNone(read))
+            slider->setValue(*value);
         progress.setValue(++step);
     }
     RefreshSliderDisplays();
@@ -180,29 +161,29 @@ void BasicAFCFRM::UpdateCurrentReadings() {
     const auto uc = static_cast<std::size_t>(c);
     AfcControls& k = m_controls;
 
-    const int T = chipio::roundHalfEven(temperatureChannel(c).ValueTemp());
-    if (closing())
-        return;
-    int ReadingValue = T + temperatureOffset();
-    TwipsLine* tempLine = k.CurrentTempLine[uc];
-    tempLine->setX1(m_graph.XCord(static_cast<float>(ReadingValue)));
-    tempLine->setX2(tempLine->x1());
-    k.CurrentTempLBL[uc]->setCaption(currentTemperatureText(QLatin1String(channelPrefix(c)), T));
-    k.CurrentTempLBL[uc]->setLeft(tempLine->x1() - 500);
+    // A reading that failed leaves its line and label as they were.
+    if (const auto T =
+            shell::readOrNone([&] { return chipio::roundHalfEven(temperatureChannel(c).ValueTemp()); })) {
+        const int ReadingValue = *T + temperatureOffset();
+        TwipsLine* tempLine = k.CurrentTempLine[uc];
+        tempLine->setX1(m_graph.XCord(static_cast<float>(ReadingValue)));
+        tempLine->setX2(tempLine->x1());
+        k.CurrentTempLBL[uc]->setCaption(currentTemperatureText(QLatin1String(channelPrefix(c)), *T));
+        k.CurrentTempLBL[uc]->setLeft(tempLine->x1() - 500);
+    }
 
-    const uint8_t duty = pwmOutput(t).PWMDutyCycle();
-    if (closing())
-        return;
-    ReadingValue = duty;
-    TwipsLine* dutyLine = k.CurrentPWMLine[ut];
-    dutyLine->setY1(m_graph.YCord(static_cast<float>(ReadingValue)));
-    dutyLine->setY2(dutyLine->y1());
-    k.CurrentPWMLBL[ut]->setCaption(dutyCycleText(t + 1, ReadingValue));
-    k.CurrentPWMLBL[ut]->setTop(dutyLine->y2());
+    if (const auto duty = shell::readOrNone([&] { return pwmOutput(t).PWMDutyCycle(); })) {
+        const int ReadingValue = *duty;
+        TwipsLine* dutyLine = k.CurrentPWMLine[ut];
+        dutyLine->setY1(m_graph.YCord(static_cast<float>(ReadingValue)));
+        dutyLine->setY2(dutyLine->y1());
+        k.CurrentPWMLBL[ut]->setCaption(dutyCycleText(t + 1, ReadingValue));
+        k.CurrentPWMLBL[ut]->setTop(dutyLine->y2());
+    }
 
     // Dynamic Tmin moves Tmin on the chip: the slider follows (shown, not written back).
-    if (k.EnableDynamicTminCHK[ut]->isChecked() && !loadTmin(k, c, *this))
-        return;
+    if (k.EnableDynamicTminCHK[ut]->isChecked())
+        loadTmin(k, c);
     RefreshSliderDisplays();
 }
 
@@ -213,19 +194,10 @@ void BasicAFCFRM::EnableDynamicTminCHK_Click(int Index) {
     temperatureChannel(channelOfTab(Index)).SetDynamicTminEnabled(ticked);
 }
 
-bool BasicAFCFRM::event(QEvent* event) {
-    m_fixedFrame.parentChanged(event);
-    return ChipWindow::event(event);
-}
-
-void BasicAFCFRM::showEvent(QShowEvent* event) {
-    ChipWindow::showEvent(event);
-    m_fixedFrame.shown(frame());
-}
-
 void BasicAFCFRM::closeIdle(QCloseEvent* event) {
     Startup().BasicAFCActive = false;
-    stopAndAccept(m_mainTimer, event);
+    m_mainTimer->stop();
+    event->accept();
 }
 
 } // namespace fancontrol

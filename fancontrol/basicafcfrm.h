@@ -2,7 +2,6 @@
 
 #include "fancontrol/afccontrols.h"
 #include "fancontrol/afcgraph.h"
-#include "fancontrol/fixedframe.h"
 #include "fancontrol/pwmsliders.h"
 #include "fancontrol/temperaturesliders.h"
 #include "shell/chipwindow.h"
@@ -14,7 +13,6 @@ class QTimer;
 
 namespace fancontrol {
 
-class BusQueue;
 class TwipsCanvas;
 
 // The basic automatic fan control window of the first family: one tab per PWM output, each with
@@ -37,7 +35,7 @@ public:
     // The channel shown on a fan tab (0 local, 1 remote 1, 2 remote 2).
     static int channelOfTab(int tab);
 
-    // Loads the window: configures the three outputs' fan behaviours and reads the first tab.
+    // Builds the window; it configures the outputs and reads the chip when first shown.
     BasicAFCFRM();
     ~BasicAFCFRM() override;
 
@@ -53,8 +51,8 @@ public:
     float FromYCord(float y) const { return m_graph.FromYCord(y); }
 
 protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // Configures the three outputs' fan behaviours and reads the first tab; the readings follow.
+    void loadFromChip() override;
     void closeIdle(QCloseEvent* event) override;
 
 private:
@@ -75,8 +73,6 @@ private:
     PwmSliders m_pwmSliders;
     std::array<TwipsCanvas*, 3> m_frames{};
     QTimer* m_mainTimer = nullptr;
-    BusQueue* m_queue = nullptr;
-    FixedFrame m_fixedFrame{*this, LeftTwips, TopTwips};
 };
 
 } // namespace fancontrol

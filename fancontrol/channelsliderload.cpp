@@ -2,11 +2,11 @@
 
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afctexts.h"
-#include "shell/progresssteps.h"
 #include "fancontrol/tabcontrol.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
-#include "shell/chipwindow.h"
+#include "shell/progresssteps.h"
+#include "shell/readcheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,45 +19,37 @@ constexpr int ChannelSteps = 9;
 
 } // namespace
 
-ChannelSliderLoad::ChannelSliderLoad(AfcControls& controls, const Boxes& copyOpPt, const Boxes& allowPwmOff,
-                                     const shell::ChipWindow& window)
-    : m_controls(controls), m_copyOpPt(copyOpPt), m_allowPwmOff(allowPwmOff), m_window(window) {}
+ChannelSliderLoad::ChannelSliderLoad(AfcControls& controls, const Boxes& copyOpPt, const Boxes& allowPwmOff)
+    : m_controls(controls), m_copyOpPt(copyOpPt), m_allowPwmOff(allowPwmOff) {}
 
-bool ChannelSliderLoad::run(ProgressSteps& progress) {
+void ChannelSliderLoad::run(ProgressSteps& progress) {
     // Every channel counts the same nine steps again; the fan tab's follow on from the ninth.
     for (int c = 0; c < 3; ++c)
-        if (!runSteps(channelSteps(c), 0, progress))
-            return false;
+        runSteps(channelSteps(c), 0, progress);
     const int f = m_controls.FanTab->Tab();
-    if (f >= 0 && f <= 2 && !runSteps(fanSteps(f), ChannelSteps, progress))
-        return false;
-    return true;
+    if (f >= 0 && f <= 2)
+        runSteps(fanSteps(f), ChannelSteps, progress);
 }
 
-bool ChannelSliderLoad::runSteps(const Steps& steps, int step, ProgressSteps& progress) const {
+void ChannelSliderLoad::runSteps(const Steps& steps, int step, ProgressSteps& progress) {
     for (const auto& read : steps) {
         read();
-        if (m_window.closing())
-            return false;
         progress.setValue(++step);
     }
-    return true;
 }
 
 std::function<void()> ChannelSliderLoad::sliderStep(instruments::GSlider* slider,
-                                                    std::function<double()> read) const {
-    return [this, slider, read] {
-        const double v = read();
-        if (!m_window.closing())
-            slider->setValue(v);
+                                                    std::function<double()> read) {
+    return [slider, read] {
+        if (const auto v = shell::readOrNone(read))
+            slider->setValue(*v);
     };
 }
 
-std::function<void()> ChannelSliderLoad::boxStep(QCheckBox* box, std::function<bool()> read) const {
-    return [this, box, read] {
-        const bool on = read();
-        if (!m_window.closing())
-            box->setChecked(on);
+std::function<void()> ChannelSliderLoad::boxStep(QCheckBox* box, std::function<bool()> read) {
+    return [box, read] {
+        if (const auto on = shell::readOrNone(read))
+            box->setChecked(*on);
     };
 }
 
@@ -87,10 +79,10 @@ ChannelSliderLoad::Steps ChannelSliderLoad::fanSteps(int f) const {
     return {
         sliderStep(k.MaxPWMSlider[u], [P] { return P->MaxPWMDutyCycle(); }),
         sliderStep(k.MinPWMSlider[u], [P] { return P->MinPWMDutyCycle(); }),
-        [this, P, behaviorList] {
-            const int v = P->FanBehavior();
-            if (!m_window.closing())
-                behaviorList->setCurrentIndex(v);
+        [P, behaviorList] {
+            // A list set to a value its read did not give would write that value back.
+            if (const auto v = shell::readOrNone([P] { return P->FanBehavior(); }))
+                behaviorList->setCurrentIndex(*v);
         },
         boxStep(m_allowPwmOff[u], [f] { return acousticsOfFan(f).EnableTmin_HystBelow(); }),
     };

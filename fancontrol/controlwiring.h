@@ -1,13 +1,18 @@
 #pragma once
 
 #include "fancontrol/afccontrols.h"
-#include "fancontrol/busqueue.h"
 #include "fancontrol/pwmsliders.h"
 #include "fancontrol/temperaturesliders.h"
 #include "platform/instruments/gslider.h"
 #include "shell/chipwindow.h"
+#include "shell/readcheck.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <array>
+#include <memory>
+#include <utility>
 
 namespace fancontrol {
 
@@ -17,19 +22,17 @@ inline constexpr std::array<TempSlider, 7> TemperatureSliderOrder = {
     TempSlider::Therm,        TempSlider::Trange,       TempSlider::Thyst};
 
 // Wires a first-family window's temperature sliders and Max/Min PWM sliders: moving one shows its
-// value at once; letting it go writes it when its turn on the bus queue comes, unless the window
-// is refreshing. Each handler object has display(kind, index) and commit(kind, index).
+// value at once; letting it go writes it as a user's change on the bus (after the window's wait,
+// if it waits), unless the window is refreshing. Each handler object has display(kind, index) and
+// commit(kind, index).
 template <class TemperatureHandlers, class PwmHandlers>
-void wireSliders(shell::ChipWindow& window, const AfcControls& controls, BusQueue& queue,
-                 TemperatureHandlers& temperature, PwmHandlers& pwm) {
-    const auto wire = [&window, &queue](instruments::GSlider* slider, auto& handlers, auto kind, int index) {
+void wireSliders(shell::ChipWindow& window, const AfcControls& controls, TemperatureHandlers& temperature,
+                 PwmHandlers& pwm) {
+    const auto wire = [&window](instruments::GSlider* slider, auto& handlers, auto kind, int index) {
         auto* h = &handlers;
         window.onEvent(slider, &instruments::GSlider::display, [h, kind, index] { h->display(kind, index); });
-        window.onEvent(slider, &instruments::GSlider::commit,
-                       [w = &window, q = &queue, h, kind, index, name = slider->objectName()] {
-                           if (!w->Refreshing())
-                               q->run(name, [h, kind, index] { h->commit(kind, index); });
-                       });
+        window.onBusEvent(slider, &instruments::GSlider::commit,
+                          [h, kind, index] { h->commit(kind, index); });
     };
     for (const TempSlider kind : TemperatureSliderOrder)
         for (int c = 0; c < 3; ++c)
@@ -41,12 +44,44 @@ void wireSliders(shell::ChipWindow& window, const AfcControls& controls, BusQueu
     }
 }
 
-// Connects a control's signal to an operation that, each time the signal comes, waits its turn on
-// the bus queue under key.
-template <class Sender, class Signal, class Operation>
-void queueOnSignal(shell::ChipWindow& window, BusQueue& queue, Sender* sender, Signal signal,
-                   const QString& key, Operation operation) {
-    window.onEvent(sender, signal, [q = &queue, key, operation] { q->run(key, operation); });
+namespace detail {
+inline int choiceOf(const QCheckBox* box) {
+    return box->checkState();
+}
+inline int choiceOf(const QComboBox* list) {
+    return list->currentIndex();
+}
+inline void showChoice(QCheckBox* box, int choice) {
+    box->setCheckState(static_cast<Qt::CheckState>(choice));
+}
+inline void showChoice(QComboBox* list, int choice) {
+    list->setCurrentIndex(choice);
+}
+} // namespace detail
+
+// Connects a box's or list's change, the user's or the load's, to the operation that writes it to
+// the chip, as a user's change on the bus; show then lines up what depends on the control. When a
+// read inside the operation failed, nothing was written from it: the control goes back to what it
+// showed before the change (raising nothing) and show runs for that.
+template <class Control, class Signal, class Write, class Show>
+void onChoice(shell::ChipWindow& window, Control* control, Signal signal, Write write, Show show) {
+    auto shown = std::make_shared<int>(detail::choiceOf(control));
+    window.onBusEvent(control, signal, [control, shown, write, show] {
+        const int before = std::exchange(*shown, detail::choiceOf(control));
+        const shell::ReadCheck check;
+        write();
+        if (check.failed() && detail::choiceOf(control) != before) {
+            const QSignalBlocker blocker(control);
+            detail::showChoice(control, before);
+            *shown = before;
+        }
+        show();
+    });
+}
+
+template <class Control, class Signal, class Write>
+void onChoice(shell::ChipWindow& window, Control* control, Signal signal, Write write) {
+    onChoice(window, control, signal, std::move(write), [] {});
 }
 
 } // namespace fancontrol

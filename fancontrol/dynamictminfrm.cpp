@@ -2,18 +2,14 @@
 
 #include "fancontrol/afcchannels.h"
 #include "fancontrol/afctexts.h"
-#include "fancontrol/busqueue.h"
 #include "fancontrol/channelsliderload.h"
 #include "fancontrol/controlwiring.h"
-#include "fancontrol/designparts.h"
-#include "fancontrol/fixedframe.h"
-#include "shell/progresssteps.h"
 #include "fancontrol/tabcontrol.h"
 #include "model/chipio.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
-#include "platform/winui/twips.h"
 #include "platform/winui/xfcerror.h"
+#include "shell/progresssteps.h"
 #include "shell/startupstate.h"
 
 #include <QCheckBox>
@@ -39,34 +35,33 @@ bool validIndex(int index) {
 
 DynamicTminFRM::DynamicTminFRM() : ChipWindow(Name), m_sliders(m_controls, *this) {
     buildDesign();
-    m_queue = new BusQueue(*this);
+    setFrameOptions({.minimise = true, .fixedSize = true, .placeTwips = QPoint(LeftTwips, TopTwips)});
     connectControls();
-    m_mainTimer->start();
-    BusScope scope(*this);
-    runGuarded([this] { load(); });
 }
 
 DynamicTminFRM::~DynamicTminFRM() = default;
 
 void DynamicTminFRM::connectControls() {
-    wireSliders(*this, m_controls, *m_queue, m_sliders, m_sliders);
+    wireSliders(*this, m_controls, m_sliders, m_sliders);
     for (int i = 0; i < 3; ++i) {
         const auto u = static_cast<std::size_t>(i);
         // A box or list changed by the load counts as the user's choice: it writes the value back.
-        queueOnSignal(*this, *m_queue, m_controls.EnableDynamicTminCHK[u], &QCheckBox::stateChanged,
-                      parts::indexed("EnableDynamicTminCHK", i),
-                      [this, i] { EnableDynamicTminCHK_Click(i); });
-        queueOnSignal(*this, *m_queue, m_own.CopyOpPtCHK[u], &QCheckBox::stateChanged,
-                      parts::indexed("CopyOpPtCHK", i), [this, i] { CopyOpPtCHK_Click(i); });
-        queueOnSignal(*this, *m_queue, m_own.AllowPWMOffCHK[u], &QCheckBox::stateChanged,
-                      parts::indexed("AllowPWMOffCHK", i), [this, i] { AllowPWMOffCHK_Click(i); });
-        queueOnSignal(*this, *m_queue, m_controls.FanBehaviorCOMBO[u], &QComboBox::currentIndexChanged,
-                      parts::indexed("FanBehaviorCOMBO", i), [this, i] { FanBehaviorCOMBO_Click(i); });
+        onChoice(*this, m_controls.EnableDynamicTminCHK[u], &QCheckBox::stateChanged,
+                 [this, i] { EnableDynamicTminCHK_Click(i); });
+        onChoice(*this, m_own.CopyOpPtCHK[u], &QCheckBox::stateChanged, [this, i] { CopyOpPtCHK_Click(i); });
+        onChoice(*this, m_own.AllowPWMOffCHK[u], &QCheckBox::stateChanged,
+                 [this, i] { AllowPWMOffCHK_Click(i); });
+        onChoice(*this, m_controls.FanBehaviorCOMBO[u], &QComboBox::currentIndexChanged,
+                 [this, i] { FanBehaviorCOMBO_Click(i); });
     }
     // Choosing a fan tab reads and shows nothing; choosing a channel tab reads everything again.
-    queueOnSignal(*this, *m_queue, m_own.TempTab, &TabControl::Click, QStringLiteral("Load"),
-                  [this] { LoadSlidersFromDevice(); });
+    onBusEvent(m_own.TempTab, &TabControl::Click, [this] { LoadSlidersFromDevice(); });
     // MainTimer's ticks do nothing.
+}
+
+void DynamicTminFRM::loadFromChip() {
+    m_mainTimer->start();
+    load();
 }
 
 void DynamicTminFRM::load() {
@@ -74,15 +69,13 @@ void DynamicTminFRM::load() {
     if (!Startup().DynamicTminRequested)
         return;
     IntTemp().ReadUpdateTempRange();
-    if (closing())
-        return;
     LoadSlidersFromDevice();
     Startup().DynamicTminRequested = true;
 }
 
 void DynamicTminFRM::ReloadSettings() {
     // Like a channel tab's choice: waits for an operation on the bus instead of being dropped.
-    m_queue->run(QStringLiteral("Load"), [this] { LoadSlidersFromDevice(); });
+    queueOnBus(QStringLiteral("ReloadSettings"), [this] { LoadSlidersFromDevice(); });
 }
 
 void DynamicTminFRM::SetControlBackColors() {
@@ -91,20 +84,11 @@ void DynamicTminFRM::SetControlBackColors() {
         s->setBackColor(back);
 }
 
-void DynamicTminFRM::setTemperatureTop() {
-    // The top position stands for a temperature that only the offset coding holds.
-    const double top = ExtendedTempRange() ? 255 : 254;
-    for (const TempSlider s : {TempSlider::MaxTempLimit, TempSlider::MinTempLimit, TempSlider::OpPoint,
-                               TempSlider::Tmin, TempSlider::Therm})
-        for (int c = 0; c < 3; ++c)
-            temperatureSlider(m_controls, s, c)->setMaximum(top);
-}
-
 void DynamicTminFRM::LoadSlidersFromDevice() {
-    setTemperatureTop();
+    setTemperatureTops(m_controls);
     shell::ProgressSteps progress(ChannelSliderLoad::ProgressMax);
-    if (ChannelSliderLoad(m_controls, m_own.CopyOpPtCHK, m_own.AllowPWMOffCHK, *this).run(progress))
-        SlideValues();
+    ChannelSliderLoad(m_controls, m_own.CopyOpPtCHK, m_own.AllowPWMOffCHK).run(progress);
+    SlideValues();
 }
 
 void DynamicTminFRM::SlideValues() {
@@ -187,19 +171,10 @@ void DynamicTminFRM::FanBehaviorCOMBO_Click(int Index) {
         pwmOutput(Index).SetFanBehavior(behavior);
 }
 
-bool DynamicTminFRM::event(QEvent* event) {
-    m_fixedFrame.parentChanged(event);
-    return ChipWindow::event(event);
-}
-
-void DynamicTminFRM::showEvent(QShowEvent* event) {
-    ChipWindow::showEvent(event);
-    m_fixedFrame.shown(frame());
-}
-
 void DynamicTminFRM::closeIdle(QCloseEvent* event) {
     // Only its own timer: the activity flag belongs to the advanced windows.
-    stopAndAccept(m_mainTimer, event);
+    m_mainTimer->stop();
+    event->accept();
 }
 
 } // namespace fancontrol

@@ -3,7 +3,6 @@
 #include "fancontrol/afccontrols.h"
 #include "fancontrol/afcgraph.h"
 #include "fancontrol/dynamictminsliders.h"
-#include "fancontrol/fixedframe.h"
 #include "shell/chipwindow.h"
 
 #include <array>
@@ -18,8 +17,6 @@ class Strip;
 }
 
 namespace fancontrol {
-
-class BusQueue;
 
 // The Dynamic Tmin window's controls beyond the ones the fan control windows share.
 struct DynamicTminControls {
@@ -51,7 +48,7 @@ public:
     static constexpr int WidthTwips = 8160;
     static constexpr int HeightTwips = 7650;
 
-    // Loads the window: reads the chip while DynamicTminRequested is set.
+    // Builds the window; it reads the chip when first shown, while DynamicTminRequested is set.
     DynamicTminFRM();
     ~DynamicTminFRM() override;
 
@@ -73,8 +70,8 @@ public:
     QTimer* mainTimer() const { return m_mainTimer; }
 
 protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // Starts the timer and reads every channel and the first fan tab.
+    void loadFromChip() override;
     void closeIdle(QCloseEvent* event) override;
 
 private:
@@ -87,7 +84,6 @@ private:
     void load();
     void SetControlBackColors();
     void LoadSlidersFromDevice();
-    void setTemperatureTop();
     void SetDefaultSliderValues();
     int TempAtPWM(int Tmin, int MinPWM, int PWM, uint8_t Channel) const;
     int PWMAtTemp(int Tmin, int T, int MinPWM, uint8_t Channel) const;
@@ -103,8 +99,6 @@ private:
     DynamicTminSliders m_sliders;
     GraphGeometry m_geometry;
     QTimer* m_mainTimer = nullptr;
-    BusQueue* m_queue = nullptr;
-    FixedFrame m_fixedFrame{*this, LeftTwips, TopTwips};
 };
 
 } // namespace fancontrol

@@ -13,6 +13,8 @@ namespace fancontrol {
 // program raises nothing.
 class TabControl : public QWidget {
     Q_OBJECT
+    // The user's value: what a change made during a bus wait is set back to.
+    Q_PROPERTY(int Tab READ Tab WRITE setTab USER true)
 public:
     TabControl(QWidget* parent, const QString& name, int tabHeightTwips);
 

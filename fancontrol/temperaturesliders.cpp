@@ -68,6 +68,14 @@ instruments::GSlider* temperatureSlider(const AfcControls& controls, TempSlider 
     }
 }
 
+void setTemperatureTops(const AfcControls& controls) {
+    const double top = ExtendedTempRange() ? 255 : 254;
+    for (const TempSlider s : {TempSlider::MaxTempLimit, TempSlider::MinTempLimit, TempSlider::OpPoint,
+                               TempSlider::Tmin, TempSlider::Therm})
+        for (int c = 0; c < 3; ++c)
+            temperatureSlider(controls, s, c)->setMaximum(top);
+}
+
 TemperatureSliders::TemperatureSliders(const AfcControls& controls, AfcGraph& graph,
                                        const shell::ChipWindow& window, Captions captions)
     : m_controls(controls), m_graph(graph), m_window(window), m_captions(captions) {}

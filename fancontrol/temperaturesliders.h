@@ -16,6 +16,12 @@ enum class TempSlider { Tmin, Therm, Trange, Thyst, OpPoint, MinTempLimit, MaxTe
 // The slider of that kind for a channel.
 instruments::GSlider* temperatureSlider(const AfcControls& controls, TempSlider slider, int index);
 
+// Tops every channel's temperature sliders (all but Trange and hysteresis) at the hottest value the
+// coding in force holds: 255 in the offset coding, 254 otherwise (the top stands for 128 C there,
+// which the chip cannot hold). Run before each load of the sliders: another window may have read a
+// new coding since.
+void setTemperatureTops(const AfcControls& controls);
+
 // What the temperature sliders of the first-family fan control windows do. The display handler
 // shows a slider's value (its line, label, caption, the Trange shade and, for the sliders the curve
 // depends on, the channel's curve) and never reaches the chip; the commit handler, unless the

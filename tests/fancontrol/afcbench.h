@@ -9,6 +9,7 @@
 #include "platform/instruments/gslider.h"
 #include "tests/support/windowbench.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QList>
@@ -17,7 +18,9 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTabBar>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 // Register pointer and value pairs put on the simulated chip before a window opens.
@@ -105,6 +108,53 @@ protected:
 
     QStringList trace() const { return m_bench->trace(); }
     QStringList writes() const { return only(trace(), "usb-write"); }
+    // Makes the next USB read of a register of the chip fail; the adapter's error box that follows
+    // is answered Cancel, so the program goes on with 0 for it.
+    void cancelNextRead(int reg) {
+        const QString fault = QStringLiteral("usb-read@2E:") +
+                              QString::number(reg, 16).rightJustified(2, QLatin1Char('0')).toUpper() +
+                              QStringLiteral("#1");
+        QVERIFY(m_bench->board().faults().parse(fault));
+        m_bench->messages().answer(winui::MsgResult::Cancel);
+    }
+    // The writes of the trace, on either medium, to one register of the chip.
+    QStringList writesTo(int reg) const {
+        const QString r = QStringLiteral(" 2E %1 ").arg(reg, 2, 16, QLatin1Char('0')).toUpper();
+        QStringList out;
+        for (const QString& line : trace())
+            if (line.contains(QLatin1String("-write")) && line.contains(r))
+                out << line;
+        return out;
+    }
+
+    // What the user does once while a window of this class waits on the bus (an opening load too,
+    // before the window is on record) and when() holds; looked for every millisecond while the
+    // returned timer lives.
+    static std::unique_ptr<QTimer> duringWait(std::function<bool(Window*)> when,
+                                              std::function<void(Window*)> action) {
+        auto timer = std::make_unique<QTimer>();
+        QTimer* t = timer.get();
+        t->setInterval(1);
+        QObject::connect(t, &QTimer::timeout, t, [t, when = std::move(when), action = std::move(action)] {
+            for (QWidget* w : QApplication::allWidgets()) {
+                auto* window = qobject_cast<Window*>(w);
+                if (!window || !window->busy() || !when(window))
+                    continue;
+                t->stop();
+                action(window);
+                return;
+            }
+        });
+        t->start();
+        return timer;
+    }
+    // The windows of this class there are, shown or not.
+    static int windowCount() {
+        int n = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            n += qobject_cast<Window*>(w) ? 1 : 0;
+        return n;
+    }
 
     // The user chooses a tab by its caption.
     static void chooseTab(fancontrol::TabControl* tabs, int tab) {

@@ -93,6 +93,7 @@ private slots:
     void allowOffOnThirdOutput();
     void signMagnitudeTopIs254();
     void closingDuringLoad();
+    void tempTabChosenDuringLoad();
     void everyControlInsideTheWindow();
 };
 
@@ -390,6 +391,31 @@ void TstAdvanced46::closingDuringLoad() {
     m_bench->board().clearTrace();
     QTest::qWait(500);
     QVERIFY(m_bench->trace().isEmpty());
+    QVERIFY(m_bench->messages().boxes().isEmpty());
+}
+
+// The user chooses "Ext2" while the load, which steps through the channel tabs and ends on
+// "Local", waits on the slow SMBus: after the load the tab shows "Ext2" and its channel is read.
+void TstAdvanced46::tempTabChosenDuringLoad() {
+    m_bench->board().setReg(0x7C, 0x00);
+    m_bench->board().setReg(0x5C, 0x20);
+    m_bench->useSMBus();
+    m_bench->board().clearTrace();
+    const auto click = duringWait(
+        [this](Advanced46AFCForm* form) { return form->TempTab()->Tab() == 0 && !trace().isEmpty(); },
+        [](Advanced46AFCForm* form) { chooseTab(form->TempTab(), 2); });
+    m_window = m_bench->openByMenu<Advanced46AFCForm>("mnuAFCAdvanced");
+    QVERIFY(m_window);
+    QVERIFY(!click->isActive());
+    const qsizetype loaded = trace().size();
+    QTRY_VERIFY(!m_window->changesWaiting() && !m_window->busy());
+    QCOMPARE(m_window->TempTab()->Tab(), 2);
+    QCOMPARE(m_window->TempTab()->tabBar()->currentIndex(), 2);
+    QVERIFY(m_window->TempTab()->page(2)->isVisible());
+    // After the load, remote 2's settings are read for the tab.
+    const QStringList after = transfers(trace().mid(loaded));
+    for (const char* read : {"smbus-read 2E 69", "smbus-read 2E 6C", "smbus-read 2E 61", "smbus-read 2E 6E"})
+        QVERIFY2(after.contains(QLatin1String(read)), qPrintable(after.join(", ")));
     QVERIFY(m_bench->messages().boxes().isEmpty());
 }
 

@@ -78,6 +78,14 @@ private slots:
     void tabsReload_data();
     void tabsReload();
     void codingChangedWhileOpen();
+    void codingChangedToOffsetWhileOpen();
+    void cancelledBehaviorReadWritesNothing_data();
+    void cancelledBehaviorReadWritesNothing();
+    void choiceWhoseReadFailedReturns_data();
+    void choiceWhoseReadFailedReturns();
+    void changeDuringReloadReachesChip_data();
+    void changeDuringReloadReachesChip();
+    void menuChosenAgainDuringLoad();
     void markerBoxes();
     void readings_data();
     void readings();
@@ -385,6 +393,179 @@ void TstAdvancedAfc::codingChangedWhileOpen() {
     QCOMPARE(find<TwipsLabel>("TempRangeHigh1LBL_0")->caption(), "127C, 0%PWM");
 }
 
+void TstAdvancedAfc::codingChangedToOffsetWhileOpen() {
+    // Opened in sign-and-magnitude coding: the sliders top at 254.
+    QVERIFY(open({{0x69, 0xFF}}, false));
+    m_window->mainTimer()->stop();
+    QCOMPARE(slider("TMINSlider_2")->maximum(), 254.0);
+    // Another window reads the coding after it was switched to offset: 0xFF is 191C.
+    m_bench->board().setReg(0x7C, 0x00);
+    IntTemp().ReadUpdateTempRange();
+    chooseTempTab(2);
+    QCOMPARE(slider("TMINSlider_2")->maximum(), 255.0);
+    QCOMPARE(slider("TMINSlider_2")->value(), 255.0);
+    QCOMPARE(slider("TMINSlider_2")->caption(), "Tmin (191C)");
+    // Let go at the top again, one step up to it: 191C is written.
+    m_bench->board().clearTrace();
+    commit(slider("TMINSlider_2"), 255);
+    QCOMPARE(writes(), QStringList{"usb-write 2E 69 FF ok"});
+    QCOMPARE(slider("TMINSlider_2")->caption(), "Tmin (191C)");
+}
+
+void TstAdvancedAfc::cancelledBehaviorReadWritesNothing_data() {
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("fan");
+    QTest::addColumn<QString>("shown"); // the list's text before the read
+    QTest::newRow("opening, PWM 1") << "open" << 0x5C << 0 << "";
+    QTest::newRow("first showing of PWM 2") << "fan tab" << 0x5D << 1 << "";
+    QTest::newRow("reload of PWM 1") << "temperature tab" << 0x5C << 0
+                                     << QString::fromLatin1(fancontrol::FanBehaviorTexts[1]);
+}
+
+// Local drives the outputs (0x3D); a cancelled read of the behaviour gives 0, remote 1. The list
+// keeps what it showed, and nothing is written from it.
+void TstAdvancedAfc::cancelledBehaviorReadWritesNothing() {
+    QFETCH(QString, when);
+    QFETCH(int, reg);
+    QFETCH(int, fan);
+    QFETCH(QString, shown);
+    const Registers registers{{0x5C, 0x3D}, {0x5D, 0x3D}};
+    if (when == "open") {
+        setRegisters(registers, true);
+        cancelNextRead(reg);
+        m_window = m_bench->openByMenu<AdvancedAFCForm>("mnuAFCAdvanced");
+    } else {
+        QVERIFY(open(registers));
+        m_window->mainTimer()->stop();
+        QCOMPARE(list(QString("FanBehaviorCOMBO_%1").arg(fan))->currentText(), shown);
+        cancelNextRead(reg);
+        when == "fan tab" ? chooseFanTab(fan) : chooseTempTab(1);
+    }
+    QVERIFY(m_window);
+    QCOMPARE(m_bench->messages().texts(), QStringList{"USB Vendor Request Error, close software?"});
+    QCOMPARE(m_bench->messages().ends(), 0);
+    QCOMPARE(list(QString("FanBehaviorCOMBO_%1").arg(fan))->currentText(), shown);
+    QVERIFY2(writesTo(reg).isEmpty(), qPrintable(writesTo(reg).join('\n')));
+    QCOMPARE(m_bench->board().reg(static_cast<uint8_t>(reg)), 0x3D);
+    // The next reload reads it again and shows it.
+    m_window->mainTimer()->stop();
+    chooseTempTab(2);
+    QCOMPARE(list(QString("FanBehaviorCOMBO_%1").arg(fan))->currentText(),
+             QString::fromLatin1(fancontrol::FanBehaviorTexts[1]));
+    QCOMPARE(m_bench->board().reg(static_cast<uint8_t>(reg)), 0x3D);
+}
+
+void TstAdvancedAfc::choiceWhoseReadFailedReturns_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("reg");
+    QTest::newRow("fan behaviour list") << "FanBehaviorCOMBO_0" << 0x5C;
+    QTest::newRow("copy to operating point box") << "CopyOpPtCHK_1" << 0x36;
+    QTest::newRow("switch-off box") << "AllowPWMOffCHK_0" << 0x62;
+}
+
+// The user's choice needs a read of the register it changes; cancelled, nothing is written and
+// the control shows what the chip holds, as before the choice.
+void TstAdvancedAfc::choiceWhoseReadFailedReturns() {
+    QFETCH(QString, control);
+    QFETCH(int, reg);
+    QVERIFY(open({{0x5C, 0x1D}, {0x36, 0x00}, {0x62, 0xE0}}));
+    m_window->mainTimer()->stop();
+    if (control.startsWith("CopyOpPt"))
+        chooseTempTab(1);
+    cancelNextRead(reg);
+    m_bench->board().clearTrace();
+    if (control.startsWith("FanBehavior")) {
+        QComboBox* l = list(control);
+        QCOMPARE(l->currentIndex(), 0);
+        l->setCurrentIndex(2);
+        QCOMPARE(l->currentIndex(), 0);
+        QCOMPARE(shownBoxes(0), "G");
+    } else {
+        QCheckBox* b = box(control);
+        QVERIFY(!b->isChecked());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QVERIFY(!b->isChecked());
+    }
+    QCOMPARE(m_bench->messages().texts(), QStringList{"USB Vendor Request Error, close software?"});
+    QVERIFY2(writes().isEmpty(), qPrintable(writes().join('\n')));
+    QCOMPARE(m_bench->board().reg(0x5C), 0x1D);
+    QCOMPARE(m_bench->board().reg(0x36), 0x00);
+    QCOMPARE(m_bench->board().reg(0x62), 0xE0);
+}
+
+void TstAdvancedAfc::changeDuringReloadReachesChip_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("value");
+    QTest::newRow("slider commit") << "TMINSlider_1" << 0x67 << 0x6E;
+    QTest::newRow("box tick") << "CopyOpPtCHK_1" << 0x36 << 0x04;
+    QTest::newRow("list choice") << "FanBehaviorCOMBO_0" << 0x5C << 0x5D;
+}
+
+// While a reload waits on the slow SMBus, before it reads the control's value, the user changes
+// the control. The reload shows what the chip held; then the user's change runs: the chip gets
+// it and the control shows it.
+void TstAdvancedAfc::changeDuringReloadReachesChip() {
+    QFETCH(QString, control);
+    QFETCH(int, reg);
+    QFETCH(int, value);
+    QVERIFY(open({{0x67, 0x64}, {0x36, 0x00}, {0x5C, 0x1D}}));
+    m_window->mainTimer()->stop();
+    chooseTempTab(1);
+    m_bench->useSMBus();
+    m_bench->board().clearTrace();
+    const auto change = duringWait([this](AdvancedAFCForm*) { return !trace().isEmpty(); },
+                                   [this, control](AdvancedAFCForm*) {
+                                       if (control.startsWith("TMIN"))
+                                           commit(slider(control), 110);
+                                       else if (control.startsWith("CopyOpPt"))
+                                           QTest::mouseClick(box(control), Qt::LeftButton);
+                                       else
+                                           list(control)->setCurrentIndex(2);
+                                   });
+    chooseTempTab(2);
+    QVERIFY(!change->isActive());
+    QTRY_COMPARE(m_bench->board().reg(static_cast<uint8_t>(reg)), value);
+    QTRY_VERIFY(!m_window->busy() && !m_window->changesWaiting());
+    // The reload read the chip's old value before the change was written.
+    const QStringList seen = transfers(trace());
+    const QString r = QStringLiteral(" 2E %1").arg(reg, 2, 16, QLatin1Char('0')).toUpper();
+    QVERIFY(seen.indexOf("smbus-read" + r) < seen.lastIndexOf("smbus-write" + r));
+    if (control.startsWith("TMIN")) {
+        QCOMPARE(slider(control)->value(), 110.0);
+        QCOMPARE(slider(control)->caption(), "Tmin (46C)");
+    } else if (control.startsWith("CopyOpPt")) {
+        QVERIFY(box(control)->isChecked());
+    } else {
+        QCOMPARE(list(control)->currentIndex(), 2);
+        QCOMPARE(shownBoxes(0), "B");
+    }
+    QVERIFY(m_bench->messages().boxes().isEmpty());
+}
+
+void TstAdvancedAfc::menuChosenAgainDuringLoad() {
+    m_bench->useSMBus();
+    m_bench->board().setReg(0x7C, 0x00);
+    m_bench->board().clearTrace();
+    QPointer<AdvancedAFCForm> second;
+    bool chosen = false;
+    const auto again = duringWait([this](AdvancedAFCForm*) { return trace().size() >= 3; },
+                                  [this, &second, &chosen](AdvancedAFCForm*) {
+                                      chosen = true;
+                                      second = m_bench->openByMenu<AdvancedAFCForm>("mnuAFCAdvanced");
+                                  });
+    m_window = m_bench->openByMenu<AdvancedAFCForm>("mnuAFCAdvanced");
+    QVERIFY(chosen);
+    QVERIFY(m_window);
+    QCOMPARE(second.data(), m_window.data());
+    QCOMPARE(windowCount(), 1);
+    // One load: the coding was read once.
+    QCOMPARE(transfers(trace()).count("smbus-read 2E 7C"), 1);
+    QVERIFY(subWindow()->isVisible());
+    QVERIFY(m_bench->messages().boxes().isEmpty());
+}
+
 void TstAdvancedAfc::markerBoxes() {
     QVERIFY(open({{0x5C, 0xC0}})); // all three channels drive PWM 1
     QCOMPARE(shownLines("TminLine", 3), QStringList({"0", "1", "2"}));
@@ -567,6 +748,9 @@ void TstAdvancedAfc::clearFlagAtLoad() {
     m_bench->board().clearTrace();
     auto window = std::make_unique<AdvancedAFCForm>();
     m_window = window.get();
+    QVERIFY(trace().isEmpty());
+    // Shown, it reads nothing while the flag is clear.
+    window->show();
     QVERIFY(trace().isEmpty());
     // Nothing can be placed before the graph's geometry is taken: the displays stay as laid out.
     m_window->SlideValues();

@@ -54,12 +54,13 @@ private slots:
     void load_data();
     void load();
     void unreadTabShowsItsDesign();
-    void tickInsideLoadKeepsRefreshing();
+    void tickInsideLoadWritesNothing();
     void tickReadings_data();
     void tickReadings();
     void commitWrites_data();
     void commitWrites();
     void dynamicTminBoxWritesItsChannel();
+    void codingChangedToOffsetWhileOpen();
     void closeStopsTimer();
     void zeroDutyReading();
     void closingDuringSlowLoad_data();
@@ -133,12 +134,12 @@ void TstAfcForm::unreadTabShowsItsDesign() {
     QTRY_COMPARE(slider("TMINSlider_2")->value(), 128.0);
 }
 
-void TstAfcForm::tickInsideLoadKeepsRefreshing() {
+void TstAfcForm::tickInsideLoadWritesNothing() {
     m_bench->useSMBus();
-    m_bench->board().setReg(0x7C, 0x00);
-    bool refreshingBefore = false;
-    bool refreshingAfter = false;
+    // Local dynamic Tmin is on: a tick would read the local Tmin too.
+    m_bench->board().setReg(0x36, 0x40);
     bool seen = false;
+    int ticks = 0;
     QObject context;
     QTimer probe;
     probe.setInterval(5);
@@ -147,24 +148,34 @@ void TstAfcForm::tickInsideLoadKeepsRefreshing() {
             return;
         for (QWidget* w : QApplication::allWidgets()) {
             auto* form = qobject_cast<AFCForm*>(w);
-            if (!form || !form->Refreshing())
+            // The load reads the first tab once the fan behaviours are written.
+            if (!form || !form->busy() || only(trace(), "smbus-write").size() < 3)
                 continue;
             seen = true;
-            refreshingBefore = form->Refreshing();
+            QObject::connect(form->afcTimer(), &QTimer::timeout, &context, [&ticks] { ++ticks; });
             // Ticks fall due while the load waits on the bus.
             form->afcTimer()->start(1);
             QTest::qWait(30);
             form->afcTimer()->setInterval(300);
-            refreshingAfter = form->Refreshing();
         }
     });
     probe.start();
-    QVERIFY(open());
+    QVERIFY(open({{0x36, 0x40}}));
     probe.stop();
     QVERIFY(seen);
-    QVERIFY(refreshingBefore);
-    QVERIFY(refreshingAfter);
+    QVERIFY(ticks > 0);
+    // The ticks read and wrote nothing: the load's own transfers are all there is, its writes the
+    // forced behaviours and the dynamic Tmin box it ticked.
+    const QStringList loaded = transfers(trace());
+    QVERIFY2(!loaded.contains("smbus-read 2E 26") && !loaded.contains("smbus-read 2E 30"),
+             qPrintable(loaded.join(", ")));
+    QCOMPARE(
+        transfers(only(trace(), "smbus-write")),
+        QStringList({"smbus-write 2E 5C", "smbus-write 2E 5D", "smbus-write 2E 5E", "smbus-write 2E 36"}));
+    QCOMPARE(m_bench->board().reg(0x36), 0x40);
+    QVERIFY(m_window->controls().EnableDynamicTminCHK[0]->isChecked());
     QVERIFY(!m_window->Refreshing());
+    QVERIFY(m_bench->messages().boxes().isEmpty());
 }
 
 void TstAfcForm::tickReadings_data() {
@@ -244,6 +255,27 @@ void TstAfcForm::dynamicTminBoxWritesItsChannel() {
     QTest::mouseClick(find<QCheckBox>("EnableDynamicTminCHK_1"), Qt::LeftButton);
     // Remote 1's dynamic Tmin bit is written at once (read-modify-write).
     QTRY_COMPARE(only(trace(), "usb-write").size(), 1);
+}
+
+void TstAfcForm::codingChangedToOffsetWhileOpen() {
+    // Opened in sign-and-magnitude coding: the sliders top at 254.
+    QVERIFY(open({{0x69, 0xFF}}, false));
+    m_window->afcTimer()->stop();
+    QCOMPARE(slider("TMINSlider_2")->maximum(), 254.0);
+    // Another window reads the coding after it was switched to offset: 0xFF is 191C.
+    m_bench->board().setReg(0x7C, 0x00);
+    IntTemp().ReadUpdateTempRange();
+    chooseTab(2); // remote 2
+    QTRY_VERIFY(!m_window->busy());
+    QCOMPARE(slider("TMINSlider_2")->maximum(), 255.0);
+    QCOMPARE(slider("TMINSlider_2")->value(), 255.0);
+    QCOMPARE(label("TMinLBL_2")->caption(), "Tmin (191C)");
+    // One step down and back to the top: 190C, then 191C.
+    m_bench->board().clearTrace();
+    QTest::keyClick(slider("TMINSlider_2"), Qt::Key_Left);
+    commit(slider("TMINSlider_2"), 255);
+    QCOMPARE(only(trace(), "usb-write"), QStringList({"usb-write 2E 69 FE ok", "usb-write 2E 69 FF ok"}));
+    QCOMPARE(label("TMinLBL_2")->caption(), "Tmin (191C)");
 }
 
 void TstAfcForm::closeStopsTimer() {

@@ -94,7 +94,7 @@ private slots:
     void commitWritesItsOwnOutput();
     void fullMinPwm_data();
     void fullMinPwm();
-    void tickDuringLoadKeepsRefreshing();
+    void tickDuringLoadWritesNothing();
     void closingDuringTick();
     void pwmLabelsApart_data();
     void pwmLabelsApart();
@@ -553,23 +553,20 @@ void TstAfcForm46::fullMinPwm() {
     QVERIFY(m_bench->messages().boxes().isEmpty());
 }
 
-void TstAfcForm46::tickDuringLoadKeepsRefreshing() {
+void TstAfcForm46::tickDuringLoadWritesNothing() {
     m_bench->useSMBus();
-    // A tick comes due while the load waits on the bus inside its refreshing part.
-    QList<bool> refreshingAtTick;
+    // Ticks come due while the load waits on the bus inside its refreshing part.
     int ticks = 0;
     QTimer watch;
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
         for (QWidget* w : QApplication::allWidgets()) {
             auto* form = qobject_cast<AFCForm46*>(w);
-            if (!form || !form->busy() || !form->Refreshing())
+            // The refreshing part follows the fan behaviours' writes.
+            if (!form || !form->busy() || only(trace(), "smbus-write").size() < 3)
                 continue;
             watch.stop();
-            QObject::connect(form->AFCTimer(), &QTimer::timeout, form, [&ticks, &refreshingAtTick, form] {
-                ++ticks;
-                refreshingAtTick << form->Refreshing();
-            });
+            QObject::connect(form->AFCTimer(), &QTimer::timeout, form, [&ticks] { ++ticks; });
             form->AFCTimer()->start(0);
             return;
         }
@@ -577,8 +574,16 @@ void TstAfcForm46::tickDuringLoadKeepsRefreshing() {
     watch.start();
     m_window = m_bench->openByMenu<AFCForm46>("mnuAFCBasic");
     QVERIFY(m_window);
+    const QStringList loaded = transfers(trace());
+    m_window->AFCTimer()->setInterval(300);
     QVERIFY(ticks > 0);
-    QVERIFY(!refreshingAtTick.contains(false));
+    // The ticks read and wrote nothing: the load's own writes are the behaviours and the THERM
+    // box it ticked.
+    QVERIFY2(!loaded.contains("smbus-read 2E 26") && !loaded.contains("smbus-read 2E 30"),
+             qPrintable(loaded.join(", ")));
+    QCOMPARE(
+        transfers(only(trace(), "smbus-write")),
+        QStringList({"smbus-write 2E 5C", "smbus-write 2E 5D", "smbus-write 2E 5E", "smbus-write 2E 7D"}));
     QVERIFY(!m_window->Refreshing());
     // Only the setup box: no error.
     QCOMPARE(m_bench->messages().boxes().size(), 1);

@@ -58,12 +58,16 @@ private slots:
     void commitDuringRefreshWritesNothing();
     void maxPwmCaptionWithoutDrivingChannel();
     void codingChangedWhileOpen();
+    void codingChangedToOffsetWhileOpen();
     void tickReadings_data();
     void tickReadings();
     void dynamicTminFollows();
     void dynamicTminBoxWritesItsChannel_data();
     void dynamicTminBoxWritesItsChannel();
     void commitDuringTickWaitsAndWritesItsOwnOutput();
+    void commitDuringTickReachesChipAndShows();
+    void cancelledDynamicTminReadWritesNothing();
+    void menuChosenAgainDuringLoad();
     void closingDuringSlowRead_data();
     void closingDuringSlowRead();
     void closeEndsPolling();
@@ -402,6 +406,26 @@ void TstBasicAfc::codingChangedWhileOpen() {
     QCOMPARE(label("TempRangeHighLBL_0")->caption(), "127C, 100%PWM");
 }
 
+void TstBasicAfc::codingChangedToOffsetWhileOpen() {
+    // Opened in sign-and-magnitude coding: the sliders top at 254.
+    QVERIFY(open({{0x69, 0xFF}}, false));
+    m_window->mainTimer()->stop();
+    QCOMPARE(slider("TMINSlider_2")->maximum(), 254.0);
+    // Another window reads the coding after it was switched to offset: 0xFF is 191C.
+    m_bench->board().setReg(0x7C, 0x00);
+    IntTemp().ReadUpdateTempRange();
+    chooseTab(1); // remote 2
+    QCOMPARE(slider("TMINSlider_2")->maximum(), 255.0);
+    QCOMPARE(slider("TMINSlider_2")->value(), 255.0);
+    QCOMPARE(label("TMinLBL_2")->caption(), "Tmin (191C)");
+    // One step down and back to the top: 190C, then 191C.
+    m_bench->board().clearTrace();
+    QTest::keyClick(slider("TMINSlider_2"), Qt::Key_Left);
+    commit(slider("TMINSlider_2"), 255);
+    QCOMPARE(writes(), QStringList({"usb-write 2E 69 FE ok", "usb-write 2E 69 FF ok"}));
+    QCOMPARE(label("TMinLBL_2")->caption(), "Tmin (191C)");
+}
+
 void TstBasicAfc::tickReadings_data() {
     QTest::addColumn<bool>("extended");
     QTest::addColumn<int>("tab");
@@ -534,6 +558,78 @@ void TstBasicAfc::commitDuringTickWaitsAndWritesItsOwnOutput() {
     QVERIFY(m_bench->messages().boxes().isEmpty());
 }
 
+// Remote 1 runs dynamic Tmin: a tick reads its Tmin into the slider. The user's commit made while
+// the tick waits on the slow SMBus is written after the tick, and the slider shows it, not the
+// Tmin the tick read meanwhile.
+void TstBasicAfc::commitDuringTickReachesChipAndShows() {
+    QVERIFY(open({{0x36, 0x20}, {0x67, 0x64}}));
+    QVERIFY(box("EnableDynamicTminCHK_0")->isChecked());
+    m_bench->useSMBus();
+    m_bench->board().clearTrace();
+    GSlider* tmin = slider("TMINSlider_1");
+    const auto change = duringWait([this](BasicAFCFRM*) { return !trace().isEmpty(); },
+                                   [tmin](BasicAFCFRM*) { commit(tmin, 110); });
+    QTRY_COMPARE(m_bench->board().reg(0x67), 0x6E);
+    QVERIFY(!change->isActive());
+    const QStringList seen = transfers(trace());
+    // The tick read the old Tmin before the commit was written.
+    QCOMPARE(seen.mid(0, 4),
+             QStringList({"smbus-read 2E 25", "smbus-read 2E 30", "smbus-read 2E 67", "smbus-write 2E 67"}));
+    QCOMPARE(tmin->value(), 110.0);
+    QCOMPARE(label("TMinLBL_1")->caption(), "Tmin (46C)");
+    QVERIFY(near(line("TminLine_1")->x1(), m_window->XCord(110)));
+    // The next ticks read the new Tmin back: the slider stays.
+    m_bench->board().clearTrace();
+    QTRY_VERIFY(transfers(trace()).contains("smbus-read 2E 67"));
+    QTRY_VERIFY(!m_window->busy());
+    QCOMPARE(tmin->value(), 110.0);
+    QCOMPARE(only(trace(), "smbus-write"), QStringList());
+    QVERIFY(m_bench->messages().boxes().isEmpty());
+}
+
+// Remote 1's dynamic Tmin is on and its box ticked; reading the tab again, the read of 0x36 is
+// cancelled and gives 0. The box stays ticked and its click does not switch dynamic Tmin off.
+void TstBasicAfc::cancelledDynamicTminReadWritesNothing() {
+    QVERIFY(open({{0x36, 0x20}}));
+    m_window->mainTimer()->stop();
+    QCheckBox* dynamic = box("EnableDynamicTminCHK_0");
+    QVERIFY(dynamic->isChecked());
+    chooseTab(1);
+    m_bench->board().clearTrace();
+    cancelNextRead(0x36);
+    chooseTab(0);
+    QCOMPARE(m_bench->messages().texts(), QStringList{"USB Vendor Request Error, close software?"});
+    QVERIFY(transfers(trace()).contains("usb-read 2E 36"));
+    QVERIFY(dynamic->isChecked());
+    QVERIFY2(writesTo(0x36).isEmpty(), qPrintable(writesTo(0x36).join('\n')));
+    QCOMPARE(m_bench->board().reg(0x36), 0x20);
+}
+
+// A second click on the menu item while the window loads on the slow SMBus brings the loading
+// window to the front: one window, one load.
+void TstBasicAfc::menuChosenAgainDuringLoad() {
+    m_bench->useSMBus();
+    m_bench->board().setReg(0x7C, 0x00);
+    m_bench->board().clearTrace();
+    QPointer<BasicAFCFRM> second;
+    bool chosen = false;
+    const auto again = duringWait([this](BasicAFCFRM*) { return trace().size() >= 3; },
+                                  [this, &second, &chosen](BasicAFCFRM*) {
+                                      chosen = true;
+                                      second = m_bench->openByMenu<BasicAFCFRM>("mnuAFCBasic");
+                                  });
+    m_window = m_bench->openByMenu<BasicAFCFRM>("mnuAFCBasic");
+    QVERIFY(chosen);
+    QVERIFY(m_window);
+    QCOMPARE(second.data(), m_window.data());
+    QCOMPARE(windowCount(), 1);
+    // One load: the fan behaviours were written once.
+    QCOMPARE(transfers(only(trace(), "smbus-write")),
+             QStringList({"smbus-write 2E 5C", "smbus-write 2E 5D", "smbus-write 2E 5E"}));
+    QVERIFY(subWindow()->isVisible());
+    QVERIFY(m_window->mainTimer()->isActive());
+}
+
 void TstBasicAfc::closingDuringSlowRead_data() {
     QTest::addColumn<bool>("tabChoice");
     QTest::addColumn<QString>("firstRead");
@@ -600,8 +696,10 @@ void TstBasicAfc::failedReadDuringLoad() {
                   "Automatic Fan Control.",
                   "USB Vendor Request Error, close software?"}));
     QCOMPARE(m_bench->messages().ends(), 0);
-    // The cancelled read shows as 0; nothing but the fan behaviours is written, the chip keeps its Tmin.
-    QCOMPARE(label("TMinLBL_1")->caption(), "Tmin (-64C)");
+    // The slider keeps what it showed (its design value, 100) instead of the cancelled read's 0;
+    // nothing but the fan behaviours is written, the chip keeps its Tmin.
+    QCOMPARE(slider("TMINSlider_1")->value(), 100.0);
+    QCOMPARE(label("TMinLBL_1")->caption(), "Tmin (36C)");
     QCOMPARE(writes(),
              QStringList({"usb-write 2E 5C 00 ok", "usb-write 2E 5D 40 ok", "usb-write 2E 5E 20 ok"}));
     QCOMPARE(m_bench->board().reg(0x67), 0x68);
