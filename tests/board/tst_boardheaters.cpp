@@ -50,7 +50,7 @@ QString shows(QWidget* w, const QString& name) {
 // Opens a window by name as the main window opens its children, once its load has run.
 template <class T> T* openByName(WindowBench& bench) {
     auto* w = qobject_cast<T*>(bench.main().router().windows().open(QLatin1String(T::Name)));
-    if (w && !QTest::qWaitFor([w] { return w->ready(); }, 5000))
+    if (w && !boardtest::waitIdle(w))
         return nullptr;
     return w;
 }
@@ -59,7 +59,7 @@ template <class T> T* openDiagnostics(WindowBench& bench, const QString& via) {
     QWidget* w = via.startsWith(QLatin1String("mnu")) ? bench.openByMenu(via, QLatin1String(T::Name))
                                                       : bench.openByKey(via, QLatin1String(T::Name));
     auto* window = qobject_cast<T*>(w);
-    if (window && !QTest::qWaitFor([window] { return window->ready(); }, 5000))
+    if (window && !boardtest::waitIdle(window))
         return nullptr;
     return window;
 }
