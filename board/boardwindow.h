@@ -67,7 +67,7 @@ protected:
     // list's shown one; otherwise (a failed read or write) the list shows its earlier entry again
     // and this gives false.
     bool applyList(QComboBox* list, const RegisterField& field);
-    // Runs a box's write; when a read or write in it failed, the box shows its earlier state again
+    // Runs a box's write; when a read in it failed, the box shows its earlier state again
     // and this gives false.
     bool applyBox(QCheckBox* box, const std::function<void()>& write);
     // Sets a list's entry from the chip and runs its click handler, as a user's choice does.
