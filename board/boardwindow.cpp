@@ -11,21 +11,20 @@
 #include "platform/instruments/toggle.h"
 #include "platform/winui/twips.h"
 #include "shell/pollingpause.h"
+#include "shell/readcheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
 
 namespace board {
 
 namespace {
 
-// The entry a list last took from the chip or from an accepted choice.
-constexpr char AppliedIndex[] = "appliedIndex";
+// What a control last showed of the chip: the entry of a list, the tick of a box, the state of a
+// heater toggle, as loaded or as a change that reached the chip left it.
+constexpr char Applied[] = "applied";
 
 QComboBox* makeList(QWidget* parent, const char* name, TwipRect place,
                     std::initializer_list<const char*> items, const char* toolTip) {
@@ -35,7 +34,7 @@ QComboBox* makeList(QWidget* parent, const char* name, TwipRect place,
     for (const char* item : items)
         list->addItem(QLatin1String(item));
     list->setCurrentIndex(-1);
-    list->setProperty(AppliedIndex, -1);
+    list->setProperty(Applied, -1);
     list->setGeometry(pixelRect(place));
     if (toolTip)
         list->setToolTip(QLatin1String(toolTip));
@@ -47,7 +46,7 @@ QComboBox* makeList(QWidget* parent, const char* name, TwipRect place,
 BoardWindow::BoardWindow(const char* name, BoardWindowKind kind) : ChipWindow(name), m_kind(kind) {
     const WindowLayout layout = windowLayout(kind);
     setWindowTitle(QLatin1String(Caption));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setFrameOptions(FrameOptions{});
     setFixedSize(pixelRect(layout.client).size());
     // The controls' captions are 8.25 point, as on every window of the program's design.
     QFont captions = font();
@@ -68,9 +67,6 @@ BoardWindow::BoardWindow(const char* name, BoardWindowKind kind) : ChipWindow(na
     m_refresh->setToolTip(QStringLiteral("Read settings from the eval board to set up this window again."));
     m_refresh->setGeometry(pixelRect(layout.refreshButton));
     onBusEvent(m_refresh, &QPushButton::clicked, [this] { RefreshCMD_Click(); });
-
-    // The load reads the chip and the board once the window is up and known to the main window.
-    QTimer::singleShot(0, this, [this] { Form_Load(); });
 }
 
 void BoardWindow::buildLists(const WindowLayout& layout) {
@@ -116,90 +112,51 @@ void BoardWindow::buildLists(const WindowLayout& layout) {
         onListPick(m_thermDir[static_cast<size_t>(i)], [this, i] { THERMDirection_Click(i); });
 }
 
-bool BoardWindow::event(QEvent* event) {
-    // The main window's frame around the window offers no maximise button either; set while the
-    // frame is not shown yet, since new flags hide a shown window.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    }
-    return ChipWindow::event(event);
-}
-
 void BoardWindow::connectSwitches(BoardFrame* frame) {
     for (SwitchBank* bank : {&frame->u3(), &frame->u4()}) {
-        for (int i = 1; i <= 8; ++i) {
-            instruments::Toggle* toggle = bank->item(i);
-            connect(toggle, &instruments::Toggle::change, this, [this, bank, toggle](bool value) {
-                if (closing())
-                    return;
-                runGuarded([&] {
-                    if (!runOnBus([&] { switchChanged(*bank); }))
-                        toggle->setValue(!value); // the window was busy: the flip did not happen
-                });
-            });
-        }
+        // A chip's toggles take input once its byte was read.
+        bank->setEnabled(false);
+        for (int i = 1; i <= 8; ++i)
+            onBusEvent(bank->item(i), &instruments::Toggle::change, [this, bank] { switchChanged(*bank); });
     }
 }
 
 void BoardWindow::connectHeaters(BoardFrame* frame) {
-    const HeaterUpdate::States states = [frame] {
-        return std::pair{frame->q1()->value(), frame->q2()->value()};
-    };
-    for (instruments::Toggle* toggle : {frame->q1(), frame->q2()}) {
-        connect(toggle, &instruments::Toggle::change, this, [this, toggle, states](bool value) {
-            if (closing())
-                return;
-            runGuarded([&] {
-                // A change while an update waits on the bus comes with the next update.
-                if (m_heaters.running()) {
-                    m_heaters.again(states);
-                    return;
-                }
-                if (!runOnBus([&] { m_heaters.run(states); }))
-                    toggle->setValue(!value); // the window was busy: the flip did not happen
-            });
-        });
+    for (instruments::Toggle* toggle : {frame->q1(), frame->q2()})
+        onBusEvent(toggle, &instruments::Toggle::change, [this, frame] { heaterChanged(frame); });
+}
+
+void BoardWindow::heaterChanged(BoardFrame* frame) {
+    instruments::Toggle* q1 = frame->q1();
+    instruments::Toggle* q2 = frame->q2();
+    const std::optional<std::pair<bool, bool>> switched = m_heaters.run([q1, q2] {
+        return std::pair{q1->value(), q2->value()};
+    });
+    if (switched) {
+        q1->setProperty(Applied, switched->first);
+        q2->setProperty(Applied, switched->second);
     }
+    // Heaters that were not switched show their states as before.
+    q1->setValue(q1->property(Applied).toBool());
+    q2->setValue(q2->property(Applied).toBool());
 }
 
 void BoardWindow::onListPick(QComboBox* list, std::function<void()> click) {
-    connect(list, &QComboBox::activated, this, [this, list, click = std::move(click)] {
-        if (closing())
-            return;
-        runGuarded([&] {
-            const bool ran = runOnBus([&] {
-                list->setProperty(AppliedIndex, list->currentIndex());
-                click();
-            });
-            if (!ran)
-                list->setCurrentIndex(list->property(AppliedIndex).toInt());
-        });
-    });
+    onBusEvent(list, &QComboBox::activated, [click = std::move(click)] { click(); });
 }
 
 void BoardWindow::onBoxClick(QCheckBox* box, std::function<void()> click) {
-    connect(box, &QCheckBox::clicked, this, [this, box, click = std::move(click)](bool ticked) {
-        if (closing())
-            return;
-        runGuarded([&] {
-            if (!runOnBus(click))
-                box->setChecked(!ticked);
-        });
-    });
+    onBusEvent(box, &QCheckBox::clicked, [click = std::move(click)] { click(); });
+}
+
+void BoardWindow::loadFromChip() {
+    Form_Load();
 }
 
 void BoardWindow::Form_Load() {
-    runGuarded([this] {
-        runOnBus([this] {
-            PollingPause pause;
-            readHeaters();
-            if (closing())
-                return;
-            RefreshCMD_Click();
-        });
-    });
-    m_ready = true;
+    PollingPause pause;
+    readHeaters();
+    RefreshCMD_Click();
 }
 
 void BoardWindow::RefreshCMD_Click() {
@@ -208,46 +165,51 @@ void BoardWindow::RefreshCMD_Click() {
     refreshSteps();
 }
 
-void BoardWindow::runSteps(std::initializer_list<std::function<void()>> steps) {
-    for (const auto& step : steps) {
-        step();
-        if (closing())
-            return;
-    }
-}
-
 bool BoardWindow::boardReachable() const {
     return Chip().CommsType == ChipState::CommsUSB;
 }
 
 std::optional<uint8_t> BoardWindow::readRegister(uint8_t reg) {
-    bool failed = false;
-    const uint8_t value = ReadByte(Chip().DeviceAddress, reg, &failed);
-    if (failed || closing())
-        return std::nullopt;
-    return value;
+    return shell::readOrNone([reg] { return ReadByte(Chip().DeviceAddress, reg); });
 }
 
-bool BoardWindow::writeField(const RegisterField& field, int k) {
-    const std::optional<uint8_t> read = readRegister(field.reg);
-    if (!read)
+bool BoardWindow::applyList(QComboBox* list, const RegisterField& field) {
+    bool written = false;
+    if (const std::optional<uint8_t> read = readRegister(field.reg)) {
+        bool failed = false;
+        WriteByte(Chip().DeviceAddress, field.reg, field.with(*read, list->currentIndex()), &failed);
+        written = !failed;
+    }
+    if (written)
+        list->setProperty(Applied, list->currentIndex());
+    else
+        list->setCurrentIndex(list->property(Applied).toInt());
+    return written;
+}
+
+bool BoardWindow::applyBox(QCheckBox* box, const std::function<void()>& write) {
+    const shell::ReadCheck check;
+    write();
+    if (check.failed()) {
+        box->setChecked(box->property(Applied).toBool());
         return false;
-    bool failed = false;
-    WriteByte(Chip().DeviceAddress, field.reg, field.with(*read, k), &failed);
-    return !failed && !closing();
+    }
+    box->setProperty(Applied, box->isChecked());
+    return true;
 }
 
 void BoardWindow::setList(QComboBox* list, int index, const std::function<void()>& click) {
     list->setCurrentIndex(index);
-    list->setProperty(AppliedIndex, index);
+    list->setProperty(Applied, index);
     click();
 }
 
 void BoardWindow::setBox(QCheckBox* box, bool ticked, const std::function<void()>& click) {
-    if (box->isChecked() == ticked)
-        return;
+    const bool changed = box->isChecked() != ticked;
     box->setChecked(ticked);
-    click();
+    box->setProperty(Applied, ticked);
+    if (changed)
+        click();
 }
 
 void BoardWindow::readHeaters() {
@@ -260,15 +222,16 @@ void BoardWindow::readHeaters() {
         }
         return;
     }
-    const bool read = MicroRead();
-    if (closing() || !read)
+    if (!MicroRead())
         return;
     const uint8_t byte0 = Chip().HeaterControl[0];
     m_frame32->setHeaters(heaterQ1On(byte0), heaterQ2On(byte0));
     m_frame31->setHeaters(m_frame32->q1()->value(), m_frame32->q2()->value());
     for (BoardFrame* f : {m_frame31, m_frame32}) {
-        f->q1()->setEnabled(true);
-        f->q2()->setEnabled(true);
+        for (instruments::Toggle* toggle : {f->q1(), f->q2()}) {
+            toggle->setEnabled(true);
+            toggle->setProperty(Applied, toggle->value());
+        }
     }
 }
 
@@ -285,22 +248,19 @@ void BoardWindow::readSwitches() {
     for (SwitchBank* bank : {&f->u3(), &f->u4()}) {
         bool failed = false;
         const uint8_t byte = ShortRead(bank->address(), &failed);
-        if (closing())
-            return;
+        // A failed read leaves the toggles as they were; a chip never read stays out of reach.
         if (!failed)
-            bank->setByte(byte);
-        bank->setEnabled(true);
+            bank->setRead(byte);
+        bank->setEnabled(bank->known());
     }
 }
 
-void BoardWindow::sendSwitches(SwitchBank& bank) {
-    if (!boardReachable())
+void BoardWindow::sendSwitches(SwitchBank& bank, uint8_t byte) {
+    // A byte built from toggles that never held the chip's byte would set switches nobody chose.
+    if (!boardReachable() || !bank.known())
         return;
-    const uint8_t byte = bank.byte();
     bool failed = false;
     ShortWrite(bank.address(), byte, &failed);
-    if (closing())
-        return;
     // The switch answered the read-back but never took the byte: show what it holds.
     const ChipState& c = Chip();
     if (failed && c.USBStatus == 0 && c.USBBuffer[0] != byte) {
@@ -317,9 +277,11 @@ void BoardWindow::switchChanged(SwitchBank& bank) {
     PollingPause pause;
     // No input reaches the window while the byte goes out.
     setEnabled(false);
-    sendSwitches(bank);
-    if (!closing())
-        setEnabled(true);
+    struct Enable {
+        QWidget* window;
+        ~Enable() { window->setEnabled(true); }
+    } enable{this};
+    sendSwitches(bank, bank.byte());
 }
 
 void BoardWindow::showDrawing(BoardFrame* shown, const char* modelText) {
@@ -346,15 +308,13 @@ void BoardWindow::setLine9(const std::array<bool, 6>& shown) {
 
 void BoardWindow::PWM1_XTOCfgCOMBO_Click() {
     PollingPause pause;
-    if (writeField(fields::PWM1XTOConfig, m_pwm1->currentIndex()))
+    if (applyList(m_pwm1, fields::PWM1XTOConfig))
         pinFunctionWritten();
 }
 
 void BoardWindow::GPIODirCOMBO_Click() {
     PollingPause pause;
-    const bool wrote = writeField(fields::GPIODir, m_gpioDir->currentIndex());
-    if (closing())
-        return;
+    const bool wrote = applyList(m_gpioDir, fields::GPIODir);
     showGpioPolarity();
     if (wrote)
         pinFunctionWritten();
@@ -362,13 +322,13 @@ void BoardWindow::GPIODirCOMBO_Click() {
 
 void BoardWindow::GPIOPolCOMBO_Click() {
     PollingPause pause;
-    if (writeField(fields::GPIOPol, m_gpioPol->currentIndex()))
+    if (applyList(m_gpioPol, fields::GPIOPol))
         pinFunctionWritten();
 }
 
 void BoardWindow::THERMDirection_Click(int Index) {
     PollingPause pause;
-    writeField(thermDirectionField(Index), m_thermDir[static_cast<size_t>(Index)]->currentIndex());
+    applyList(m_thermDir[static_cast<size_t>(Index)], thermDirectionField(Index));
 }
 
 } // namespace board

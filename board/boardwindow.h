@@ -23,15 +23,14 @@ class SwitchBank;
 // What both board configuration windows share: the two drawings, the pin-function lists over
 // them, the Refresh button, and the handlers that act alike in both. Every operation that uses
 // the bus pauses the main window's polling and runs in the window's bus scope; a user's change
-// that comes while another operation waits on the bus is undone, so that no control shows what
-// the chip or the board does not hold. The load runs once the window is up.
+// that comes while another operation waits on the bus runs after it. A control whose change did
+// not reach the chip (its read or write failed) shows again what it showed before, and a switch
+// chip whose byte was never read is never written. The load runs when the window is first shown.
 class BoardWindow : public shell::ChipWindow {
     Q_OBJECT
 public:
     static constexpr char Caption[] = "Eval board configuration";
 
-    // Whether the load has run (or was dropped by a close).
-    bool ready() const { return m_ready; }
     BoardFrame* frame31() const { return m_frame31; }
     BoardFrame* frame32() const { return m_frame32; }
 
@@ -39,6 +38,8 @@ public:
 
 protected:
     BoardWindow(const char* name, BoardWindowKind kind);
+
+    void loadFromChip() override;
 
     // The drawing that suits the model, with its label.
     virtual void chooseDrawing() = 0;
@@ -62,25 +63,28 @@ protected:
     bool boardReachable() const;
     // One register read; none when it failed.
     std::optional<uint8_t> readRegister(uint8_t reg);
-    // Reads the register and writes the list's bits back with index k; false when nothing was
-    // written (a failed read or write, or the window closed meanwhile).
-    bool writeField(const RegisterField& field, int k);
+    // Reads the field's register and writes the list's entry into it. Accepted, the entry is the
+    // list's shown one; otherwise (a failed read or write) the list shows its earlier entry again
+    // and this gives false.
+    bool applyList(QComboBox* list, const RegisterField& field);
+    // Runs a box's write; when a read in it failed, the box shows its earlier state again
+    // and this gives false.
+    bool applyBox(QCheckBox* box, const std::function<void()>& write);
     // Sets a list's entry from the chip and runs its click handler, as a user's choice does.
     void setList(QComboBox* list, int index, const std::function<void()>& click);
     // Sets a check box from the chip; a change runs its click handler.
     void setBox(QCheckBox* box, bool ticked, const std::function<void()>& click);
-    // Connects a list to its click handler for the user's choices.
+    // Connects a list or a box to its click handler for the user's choices.
     void onListPick(QComboBox* list, std::function<void()> click);
     void onBoxClick(QCheckBox* box, std::function<void()> click);
-    // Runs Refresh's steps in order until the window closes.
-    void runSteps(std::initializer_list<std::function<void()>> steps);
 
     // The microcontroller read and the heater toggles of both frames.
     void readHeaters();
     // Both switch chips into the switch frame's toggles.
     void readSwitches();
-    // Sends a bank's byte; a switch that does not take it leaves its toggles at what it holds.
-    void sendSwitches(SwitchBank& bank);
+    // Sends a byte to a bank's chip, when the chip was read; a switch that does not take it
+    // leaves its toggles at what it holds.
+    void sendSwitches(SwitchBank& bank, uint8_t byte);
     void showDrawing(BoardFrame* shown, const char* modelText);
     // The GPIO polarity list and the lower connector follow the GPIO direction.
     void showGpioPolarity();
@@ -99,17 +103,15 @@ protected:
     std::array<QComboBox*, 3> m_thermDir{};
     QPushButton* m_refresh = nullptr;
 
-    bool event(QEvent* event) override;
-
 private:
     void buildLists(const WindowLayout& layout);
     void switchChanged(SwitchBank& bank);
     void connectSwitches(BoardFrame* frame);
     // Each drawing's two heater toggles switch the heaters with their own states.
     void connectHeaters(BoardFrame* frame);
+    void heaterChanged(BoardFrame* frame);
 
-    HeaterUpdate m_heaters{true, [this] { return closing(); }};
-    bool m_ready = false;
+    HeaterUpdate m_heaters{true};
 };
 
 } // namespace board

@@ -6,11 +6,8 @@
 #include "bus/chipstate.h"
 #include "platform/winui/twips.h"
 
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMdiSubWindow>
-#include <QTimer>
 
 namespace board {
 
@@ -63,7 +60,9 @@ QString modelText() {
 
 DiagnosticsFRM::DiagnosticsFRM() : ChipWindow(Name) {
     setWindowTitle(QStringLiteral("Board Diagnostics"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    FrameOptions frameOptions;
+    frameOptions.placeTwips = QPoint(LeftTwips, TopTwips);
+    setFrameOptions(frameOptions);
     setFixedSize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
     QGroupBox* power = makeFrame(this, "Frame1", "Power Supply", {0, 120, 4575, 735});
     m_supply12 = makeLabel(power, "L12VSupplyLBL", "", {120, 360, 2055, 255}, "12V Supply status.");
@@ -75,50 +74,28 @@ DiagnosticsFRM::DiagnosticsFRM() : ChipWindow(Name) {
         makeLabel(comms, "DeviceAddressLBL", "Device address", {120, 600, 4335, 255}, "Device Address.");
     m_commsType = makeLabel(comms, "CommsTypeLBL", "Communications type", {120, 960, 4335, 495},
                             "How the evaluation software is communicating with the XFC52XX.");
-    QTimer::singleShot(0, this, [this] { Form_Load(); });
 }
 
-bool DiagnosticsFRM::event(QEvent* event) {
-    // No maximise button on the frame the main window puts around it either.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    }
-    return ChipWindow::event(event);
-}
-
-void DiagnosticsFRM::showEvent(QShowEvent* event) {
-    ChipWindow::showEvent(event);
-    QWidget* f = frame();
-    if (!m_placed && f != this) {
-        m_placed = true;
-        f->move(twipsToPixels(LeftTwips), twipsToPixels(TopTwips));
-    }
+void DiagnosticsFRM::loadFromChip() {
+    Form_Load();
 }
 
 void DiagnosticsFRM::Form_Load() {
-    runGuarded([this] {
-        runOnBus([this] {
-            if (const QString model = modelText(); !model.isEmpty())
-                m_deviceType->setText(model);
-            m_deviceAddress->setText(QStringLiteral("Device Address: 0x") +
-                                     QString::number(Chip().DeviceAddress, 16).toUpper());
-            if (Chip().CommsType == ChipState::CommsUSB) {
-                RefreshSupplyStatus();
-                if (closing())
-                    return;
-                m_commsType->setText(QStringLiteral("Communicating via USB"));
-            } else {
-                m_commsType->setText(QStringLiteral("Communicating via system SMBus."));
-            }
-        });
-    });
-    m_ready = true;
+    if (const QString model = modelText(); !model.isEmpty())
+        m_deviceType->setText(model);
+    m_deviceAddress->setText(QStringLiteral("Device Address: 0x") +
+                             QString::number(Chip().DeviceAddress, 16).toUpper());
+    if (Chip().CommsType == ChipState::CommsUSB) {
+        RefreshSupplyStatus();
+        m_commsType->setText(QStringLiteral("Communicating via USB"));
+    } else {
+        m_commsType->setText(QStringLiteral("Communicating via system SMBus."));
+    }
 }
 
 void DiagnosticsFRM::RefreshSupplyStatus() {
     // A read that did not reach the microcontroller tells nothing about the supplies.
-    if (!MicroRead() || closing())
+    if (!MicroRead())
         return;
     const uint8_t byte0 = Chip().HeaterControl[0];
     m_supply12->setText(supply12VText(byte0));

@@ -23,12 +23,9 @@ public:
     }
 
     DiagnosticsFRM();
-    // Whether the load has run (or was dropped by a close).
-    bool ready() const { return m_ready; }
 
 protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void loadFromChip() override;
 
 private:
     void Form_Load();
@@ -39,8 +36,6 @@ private:
     QLabel* m_deviceType = nullptr;
     QLabel* m_deviceAddress = nullptr;
     QLabel* m_commsType = nullptr;
-    bool m_ready = false;
-    bool m_placed = false;
 };
 
 } // namespace board

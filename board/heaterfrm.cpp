@@ -10,10 +10,7 @@
 #include "platform/winui/twips.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
-#include <QTimer>
 
 namespace board {
 
@@ -34,7 +31,9 @@ cm::PropertyBag frequencySettings() {
 
 HeaterFRM::HeaterFRM() : ChipWindow(Name) {
     setWindowTitle(QStringLiteral("Heater Control"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    FrameOptions frameOptions;
+    frameOptions.placeTwips = QPoint(LeftTwips, TopTwips);
+    setFrameOptions(frameOptions);
     setFixedSize(twipsToPixels(3390), twipsToPixels(1530));
     constexpr const char* Captions[2] = {"Enable Heater 1", "Enable Heater 2"};
     for (int i = 0; i < 2; ++i) {
@@ -43,22 +42,9 @@ HeaterFRM::HeaterFRM() : ChipWindow(Name) {
         box->setGeometry(pixelRect({120, 480 + i * 360, 2415, 255}));
         m_boxes[static_cast<size_t>(i)] = box;
         // Only the user's click switches the heaters; the load sets the boxes quietly.
-        connect(box, &QCheckBox::clicked, this, [this, box, i](bool ticked) {
-            if (closing())
-                return;
-            runGuarded([&] {
-                // A click while an update waits on the bus comes with the next update.
-                if (m_heaters.running()) {
-                    m_heaters.again([this] { return boxStates(); });
-                    return;
-                }
-                if (!runOnBus([&] { EnableHeaterCHK_Click(i); }))
-                    box->setChecked(!ticked);
-            });
-        });
+        onBusEvent(box, &QCheckBox::clicked, [this, i] { EnableHeaterCHK_Click(i); });
     }
     buildFrequencyControls();
-    QTimer::singleShot(0, this, [this] { Form_Load(); });
 }
 
 // Designed for a heater frequency that the board never offered: hidden, and nothing uses them.
@@ -77,44 +63,31 @@ void HeaterFRM::buildFrequencyControls() {
     }
 }
 
-bool HeaterFRM::event(QEvent* event) {
-    // No maximise button on the frame the main window puts around it either.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    }
-    return ChipWindow::event(event);
-}
-
-void HeaterFRM::showEvent(QShowEvent* event) {
-    ChipWindow::showEvent(event);
-    QWidget* f = frame();
-    if (!m_placed && f != this) {
-        m_placed = true;
-        f->move(twipsToPixels(LeftTwips), twipsToPixels(TopTwips));
-    }
+void HeaterFRM::loadFromChip() {
+    Form_Load();
 }
 
 void HeaterFRM::Form_Load() {
-    runGuarded([this] {
-        runOnBus([this] {
-            if (!MicroRead() || closing())
-                return;
-            const uint8_t byte0 = Chip().HeaterControl[0];
-            m_boxes[0]->setChecked(heaterQ1On(byte0));
-            m_boxes[1]->setChecked(heaterQ2On(byte0));
-        });
-    });
-    m_ready = true;
+    if (!MicroRead())
+        return;
+    const uint8_t byte0 = Chip().HeaterControl[0];
+    showStates({heaterQ1On(byte0), heaterQ2On(byte0)});
 }
 
 void HeaterFRM::EnableHeaterCHK_Click(int Index) {
     Q_UNUSED(Index); // either box switches both heaters
-    m_heaters.run([this] { return boxStates(); });
+    // Heaters that were not switched show their states as before.
+    showStates(m_heaters.run([this] { return boxStates(); }).value_or(m_shown));
 }
 
 std::pair<bool, bool> HeaterFRM::boxStates() const {
     return {m_boxes[0]->isChecked(), m_boxes[1]->isChecked()};
+}
+
+void HeaterFRM::showStates(std::pair<bool, bool> states) {
+    m_shown = states;
+    m_boxes[0]->setChecked(states.first);
+    m_boxes[1]->setChecked(states.second);
 }
 
 } // namespace board

@@ -11,7 +11,8 @@ namespace board {
 
 // The heater window: one box per heater. Its load shows the heaters as the board microcontroller
 // reports them; a click on either box switches both heaters to the boxes' states, leaving the
-// main window's polling alone. Opened only by the main window's hidden "Heaters" item.
+// main window's polling alone; a click whose update did not switch the heaters shows the boxes as
+// before. Opened only by the main window's hidden "Heaters" item.
 class HeaterFRM : public shell::ChipWindow {
     Q_OBJECT
 public:
@@ -20,12 +21,9 @@ public:
     static constexpr int TopTwips = 330;
 
     HeaterFRM();
-    // Whether the load has run (or was dropped by a close).
-    bool ready() const { return m_ready; }
 
 protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void loadFromChip() override;
 
 private:
     void Form_Load();
@@ -33,11 +31,12 @@ private:
     void buildFrequencyControls();
     // The requested heater states: box 0 heater Q1, box 1 heater Q2.
     std::pair<bool, bool> boxStates() const;
+    void showStates(std::pair<bool, bool> states);
 
     std::array<QCheckBox*, 2> m_boxes{};
-    HeaterUpdate m_heaters{false, [this] { return closing(); }};
-    bool m_ready = false;
-    bool m_placed = false;
+    HeaterUpdate m_heaters{false};
+    // The heater states the boxes last showed as read or switched.
+    std::pair<bool, bool> m_shown{false, false};
 };
 
 } // namespace board

@@ -85,57 +85,39 @@ RegisterField SwitchAccess4546FRM::thermDirectionField(int channel) const {
 }
 
 void SwitchAccess4546FRM::refreshSteps() {
-    runSteps({
-        [] { Delay(0.001); },
-        [this] { readHeaters(); },
-        // The pin 9 list sends U3's byte, which keeps every switch it does not set.
-        [this] { readSwitches(); },
-        [this] {
-            if (const std::optional<uint8_t> v = readRegister(0x78))
-                setList(m_pwm2, fields::ConfigPWM2.value(*v), [this] { ConfigPWM2COMBO_Click(); });
-        },
-        [this] {
-            if (const std::optional<uint8_t> v = readRegister(0x7D))
-                setList(m_tach, fields::TACHConfig.value(*v), [this] { TACHConfigCOMBO_Click(); });
-        },
-        [this] {
-            if (const std::optional<uint8_t> v = readRegister(0x6F))
-                setList(m_pwm1, fields::PWM1XTOConfig.value(*v), [this] { PWM1_XTOCfgCOMBO_Click(); });
-        },
-        [this] {
-            if (const std::optional<uint8_t> v = readRegister(0x7C))
-                setList(m_gpioDir, fields::GPIODir.value(*v), [this] { GPIODirCOMBO_Click(); });
-        },
-        [this] {
-            if (const std::optional<uint8_t> v = readRegister(0x7C))
-                setList(m_gpioPol, fields::GPIOPol.value(*v), [this] { GPIOPolCOMBO_Click(); });
-        },
-        [this] {
-            for (int i = 0; i < 3 && !closing(); ++i) {
-                const RegisterField field = thermDirectionField(i);
-                if (const std::optional<uint8_t> v = readRegister(field.reg))
-                    setList(m_thermDir[static_cast<size_t>(i)], field.value(*v),
-                            [this, i] { THERMDirection_Click(i); });
-            }
-        },
-        [this] {
-            // One read of 0x7C for each box, as each channel reads its own bit.
-            for (int i = 0; i < 3 && !closing(); ++i) {
-                const RegisterField field = thermOutputField(i);
-                if (thermOutputChannel(i).TempNumber() == 0)
-                    continue; // a channel without its number has nothing on the chip
-                if (const std::optional<uint8_t> v = readRegister(field.reg))
-                    setBox(m_thermOutput[static_cast<size_t>(i)], field.value(*v) == 1,
-                           [this, i] { CHKTHERMOP_Click(i); });
-            }
-        },
-        [this] {
-            if (const std::optional<uint8_t> v = readRegister(0x78))
-                setBox(m_thermTimer, fields::THERMTimer.value(*v) == 1, [this] { CHKTHERMTimer_Click(); });
-        },
-        [this] { readSwitches(); },
-        [this] { applyPin9Display(); },
-    });
+    Delay(0.001);
+    readHeaters();
+    // The pin 9 list sends U3's byte, which keeps every switch it does not set.
+    readSwitches();
+    if (const std::optional<uint8_t> v = readRegister(0x78))
+        setList(m_pwm2, fields::ConfigPWM2.value(*v), [this] { ConfigPWM2COMBO_Click(); });
+    if (const std::optional<uint8_t> v = readRegister(0x7D))
+        setList(m_tach, fields::TACHConfig.value(*v), [this] { TACHConfigCOMBO_Click(); });
+    if (const std::optional<uint8_t> v = readRegister(0x6F))
+        setList(m_pwm1, fields::PWM1XTOConfig.value(*v), [this] { PWM1_XTOCfgCOMBO_Click(); });
+    if (const std::optional<uint8_t> v = readRegister(0x7C))
+        setList(m_gpioDir, fields::GPIODir.value(*v), [this] { GPIODirCOMBO_Click(); });
+    if (const std::optional<uint8_t> v = readRegister(0x7C))
+        setList(m_gpioPol, fields::GPIOPol.value(*v), [this] { GPIOPolCOMBO_Click(); });
+    for (int i = 0; i < 3; ++i) {
+        const RegisterField field = thermDirectionField(i);
+        if (const std::optional<uint8_t> v = readRegister(field.reg))
+            setList(m_thermDir[static_cast<size_t>(i)], field.value(*v),
+                    [this, i] { THERMDirection_Click(i); });
+    }
+    // One read of 0x7C for each box, as each channel reads its own bit.
+    for (int i = 0; i < 3; ++i) {
+        const RegisterField field = thermOutputField(i);
+        if (thermOutputChannel(i).TempNumber() == 0)
+            continue; // a channel without its number has nothing on the chip
+        if (const std::optional<uint8_t> v = readRegister(field.reg))
+            setBox(m_thermOutput[static_cast<size_t>(i)], field.value(*v) == 1,
+                   [this, i] { CHKTHERMOP_Click(i); });
+    }
+    if (const std::optional<uint8_t> v = readRegister(0x78))
+        setBox(m_thermTimer, fields::THERMTimer.value(*v) == 1, [this] { CHKTHERMTimer_Click(); });
+    readSwitches();
+    applyPin9Display();
 }
 
 void SwitchAccess4546FRM::applyPin9Display() {
@@ -151,36 +133,33 @@ void SwitchAccess4546FRM::ConfigPWM2COMBO_Click() {
     if (Refreshing())
         return;
     PollingPause pause;
-    writeField(fields::ConfigPWM2, m_pwm2->currentIndex());
+    applyList(m_pwm2, fields::ConfigPWM2);
 }
 
 void SwitchAccess4546FRM::TACHConfigCOMBO_Click() {
     PollingPause pause;
-    const int entry = m_tach->currentIndex();
-    const bool wrote = writeField(fields::TACHConfig, entry);
-    if (closing())
-        return;
+    const bool wrote = applyList(m_tach, fields::TACHConfig);
     applyPin9Display();
     // The TACH 4 and THERM circuits follow pin 9, and U3 takes both at once.
-    const TachSwitches s = tachSwitches(entry);
+    const TachSwitches s = tachSwitches(m_tach->currentIndex());
     BoardFrame* frame = Chip().Is5246() ? m_frame32 : Chip().Is5245() ? m_frame31 : nullptr;
-    if (!wrote || !s.set || !frame || !boardReachable())
+    if (!wrote || !s.set || !frame || !boardReachable() || !frame->u3().known())
         return;
     frame->u3().item(8)->setValue(s.item8);
     frame->u3().item(7)->setValue(s.item7);
-    sendSwitches(frame->u3());
+    sendSwitches(frame->u3(), frame->u3().byte());
 }
 
 void SwitchAccess4546FRM::CHKTHERMOP_Click(int Index) {
     PollingPause pause;
+    QCheckBox* box = m_thermOutput[static_cast<size_t>(Index)];
     // The channel's setter clears the bit for True: the bit is set while the box is ticked.
-    thermOutputChannel(Index).SetTHERMTempLimitEnabled(
-        !m_thermOutput[static_cast<size_t>(Index)]->isChecked());
+    applyBox(box, [&] { thermOutputChannel(Index).SetTHERMTempLimitEnabled(!box->isChecked()); });
 }
 
 void SwitchAccess4546FRM::CHKTHERMTimer_Click() {
     PollingPause pause;
-    ExtTemp1Ex().SetTHERMTimerEnabled(m_thermTimer->isChecked());
+    applyBox(m_thermTimer, [this] { ExtTemp1Ex().SetTHERMTimerEnabled(m_thermTimer->isChecked()); });
 }
 
 } // namespace board

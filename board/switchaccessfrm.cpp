@@ -50,49 +50,29 @@ RegisterField SwitchAccessFRM::thermDirectionField(int channel) const {
 }
 
 void SwitchAccessFRM::refreshSteps() {
-    const auto bitList = [this](QComboBox* list, const RegisterField& field, uint8_t value,
-                                void (SwitchAccessFRM::*click)()) {
-        setList(list, field.value(value), [this, click] { (this->*click)(); });
-    };
-    runSteps({
-        [this] { readHeaters(); },
-        // The rules keep every switch they do not set, so the switches come in first.
-        [this] { readSwitches(); },
-        [&] {
-            const std::optional<uint8_t> v = readRegister(0x78);
-            if (!v)
-                return;
-            bitList(m_pwm2, fields::ConfigPWM2, *v, &SwitchAccessFRM::ConfigPWM2COMBO_Click);
-            if (!closing())
-                bitList(m_therm5v, fields::THERM5V, *v, &SwitchAccessFRM::THERM_5VCOMBO_Click);
-        },
-        [&] {
-            if (const std::optional<uint8_t> v = readRegister(0x7D))
-                bitList(m_tach, fields::TACHConfig, *v, &SwitchAccessFRM::TACHConfigCOMBO_Click);
-        },
-        [this] {
-            if (const std::optional<uint8_t> v = readRegister(0x6F))
-                setList(m_pwm1, fields::PWM1XTOConfig.value(*v), [this] { PWM1_XTOCfgCOMBO_Click(); });
-        },
-        [this] {
-            if (const std::optional<uint8_t> v = readRegister(0x7C))
-                setList(m_gpioDir, fields::GPIODir.value(*v), [this] { GPIODirCOMBO_Click(); });
-        },
-        [this] {
-            if (const std::optional<uint8_t> v = readRegister(0x7C))
-                setList(m_gpioPol, fields::GPIOPol.value(*v), [this] { GPIOPolCOMBO_Click(); });
-        },
-        [this] {
-            for (int i = 0; i < 3 && !closing(); ++i) {
-                const RegisterField field = thermDirectionField(i);
-                if (const std::optional<uint8_t> v = readRegister(field.reg))
-                    setList(m_thermDir[static_cast<size_t>(i)], field.value(*v),
-                            [this, i] { THERMDirection_Click(i); });
-            }
-        },
-        [this] { readSwitches(); },
-        [this] { applyPin9Display(); },
-    });
+    readHeaters();
+    // The rules keep every switch they do not set, so the switches come in first.
+    readSwitches();
+    if (const std::optional<uint8_t> v = readRegister(0x78)) {
+        setList(m_pwm2, fields::ConfigPWM2.value(*v), [this] { ConfigPWM2COMBO_Click(); });
+        setList(m_therm5v, fields::THERM5V.value(*v), [this] { THERM_5VCOMBO_Click(); });
+    }
+    if (const std::optional<uint8_t> v = readRegister(0x7D))
+        setList(m_tach, fields::TACHConfig.value(*v), [this] { TACHConfigCOMBO_Click(); });
+    if (const std::optional<uint8_t> v = readRegister(0x6F))
+        setList(m_pwm1, fields::PWM1XTOConfig.value(*v), [this] { PWM1_XTOCfgCOMBO_Click(); });
+    if (const std::optional<uint8_t> v = readRegister(0x7C))
+        setList(m_gpioDir, fields::GPIODir.value(*v), [this] { GPIODirCOMBO_Click(); });
+    if (const std::optional<uint8_t> v = readRegister(0x7C))
+        setList(m_gpioPol, fields::GPIOPol.value(*v), [this] { GPIOPolCOMBO_Click(); });
+    for (int i = 0; i < 3; ++i) {
+        const RegisterField field = thermDirectionField(i);
+        if (const std::optional<uint8_t> v = readRegister(field.reg))
+            setList(m_thermDir[static_cast<size_t>(i)], field.value(*v),
+                    [this, i] { THERMDirection_Click(i); });
+    }
+    readSwitches();
+    applyPin9Display();
 }
 
 void SwitchAccessFRM::applyPin9Display() {
@@ -114,22 +94,19 @@ void SwitchAccessFRM::ShowTHERMDirection(bool visible) {
 
 void SwitchAccessFRM::ConfigPWM2COMBO_Click() {
     PollingPause pause;
-    if (writeField(fields::ConfigPWM2, m_pwm2->currentIndex()))
+    if (applyList(m_pwm2, fields::ConfigPWM2))
         pinFunctionWritten();
 }
 
 void SwitchAccessFRM::THERM_5VCOMBO_Click() {
     PollingPause pause;
-    writeField(fields::THERM5V, m_therm5v->currentIndex());
-    if (!closing())
-        ShowTHERMDirection(m_therm5v->currentIndex() == 1);
+    applyList(m_therm5v, fields::THERM5V);
+    ShowTHERMDirection(m_therm5v->currentIndex() == 1);
 }
 
 void SwitchAccessFRM::TACHConfigCOMBO_Click() {
     PollingPause pause;
-    const bool wrote = writeField(fields::TACHConfig, m_tach->currentIndex());
-    if (closing())
-        return;
+    const bool wrote = applyList(m_tach, fields::TACHConfig);
     applyPin9Display();
     if (wrote)
         pinFunctionWritten();
@@ -158,11 +135,13 @@ void SwitchAccessFRM::autoConfigure(BoardFrame* frame, PinOut pinOut) {
         return;
     const SwitchBytes now{frame->u3().byte(), frame->u4().byte()};
     const SwitchBytes set = autoSwitchBytes(now, pinOut, m_pwm2->currentIndex(), m_tach->currentIndex());
-    frame->u3().setByte(set.u3);
-    frame->u4().setByte(set.u4);
-    sendSwitches(frame->u3());
-    if (!closing())
-        sendSwitches(frame->u4());
+    // The bytes go out as the rules made them; a chip whose byte was never read keeps its switches.
+    const std::pair<SwitchBank*, uint8_t> banks[] = {{&frame->u3(), set.u3}, {&frame->u4(), set.u4}};
+    for (const auto& [bank, byte] : banks)
+        if (bank->known())
+            bank->setByte(byte);
+    for (const auto& [bank, byte] : banks)
+        sendSwitches(*bank, byte);
 }
 
 } // namespace board

@@ -23,6 +23,11 @@ void SwitchBank::setByte(uint8_t byte) {
         item(i)->setValue(switchOn(byte, i));
 }
 
+void SwitchBank::setRead(uint8_t byte) {
+    setByte(byte);
+    m_known = true;
+}
+
 void SwitchBank::setEnabled(bool enabled) {
     for (instruments::Toggle* t : m_items)
         t->setEnabled(enabled);

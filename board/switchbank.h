@@ -11,7 +11,8 @@ class Toggle;
 namespace board {
 
 // The eight toggles that stand for one switch chip's byte, item 1 the least significant bit.
-// The toggles are the program's only copy of the byte; hidden items count like shown ones.
+// The toggles are the program's only copy of the byte; hidden items count like shown ones. Until
+// the chip's byte was read the toggles hold nothing of the chip: such a bank is never sent.
 class SwitchBank {
 public:
     SwitchBank(uint8_t address, const std::array<instruments::Toggle*, 8>& items)
@@ -26,9 +27,15 @@ public:
     void setByte(uint8_t byte);
     void setEnabled(bool enabled);
 
+    // The chip's byte was read into the toggles since the window opened.
+    bool known() const { return m_known; }
+    // Sets every item from a byte read from the chip.
+    void setRead(uint8_t byte);
+
 private:
     uint8_t m_address;
     std::array<instruments::Toggle*, 8> m_items;
+    bool m_known = false;
 };
 
 } // namespace board

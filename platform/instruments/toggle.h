@@ -12,7 +12,7 @@ namespace instruments {
 class Toggle : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("ProgId", "TOGGLELib.Toggle")
-    Q_PROPERTY(bool Value READ value WRITE setValue)
+    Q_PROPERTY(bool Value READ value WRITE setValue USER true)
     Q_PROPERTY(Style Style READ style WRITE setStyle)
     Q_PROPERTY(QColor BackColor READ backColor WRITE setBackColor)
     Q_PROPERTY(QString ToolTipText READ toolTip WRITE setToolTip)

@@ -19,9 +19,13 @@ board::BoardWindow* openBoard(WindowBench& bench, std::optional<ChipModel> model
     QWidget* w =
         via.startsWith(QLatin1String("mnu")) ? bench.openByMenu(via, name) : bench.openByKey(via, name);
     auto* window = qobject_cast<board::BoardWindow*>(w);
-    if (window && !QTest::qWaitFor([window] { return window->ready(); }, 20000))
+    if (window && !waitIdle(window))
         return nullptr;
     return window;
+}
+
+bool waitIdle(shell::ChipWindow* window, int timeoutMs) {
+    return QTest::qWaitFor([window] { return !window->busy() && !window->changesWaiting(); }, timeoutMs);
 }
 
 void pick(QComboBox* list, const QString& text) {

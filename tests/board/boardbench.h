@@ -16,6 +16,9 @@ namespace boardtest {
 board::BoardWindow* openBoard(WindowBench& bench, std::optional<ChipModel> model,
                               const QString& via = QStringLiteral("mnuSwitchProgram"));
 
+// Waits until the window has no operation on the bus and no user change waiting for one.
+bool waitIdle(shell::ChipWindow* window, int timeoutMs = 20000);
+
 // Chooses a list entry by its text, as the user does.
 void pick(QComboBox* list, const QString& text);
 

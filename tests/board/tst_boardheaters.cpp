@@ -50,7 +50,7 @@ QString shows(QWidget* w, const QString& name) {
 // Opens a window by name as the main window opens its children, once its load has run.
 template <class T> T* openByName(WindowBench& bench) {
     auto* w = qobject_cast<T*>(bench.main().router().windows().open(QLatin1String(T::Name)));
-    if (w && !QTest::qWaitFor([w] { return w->ready(); }, 5000))
+    if (w && !boardtest::waitIdle(w))
         return nullptr;
     return w;
 }
@@ -59,7 +59,7 @@ template <class T> T* openDiagnostics(WindowBench& bench, const QString& via) {
     QWidget* w = via.startsWith(QLatin1String("mnu")) ? bench.openByMenu(via, QLatin1String(T::Name))
                                                       : bench.openByKey(via, QLatin1String(T::Name));
     auto* window = qobject_cast<T*>(w);
-    if (window && !QTest::qWaitFor([window] { return window->ready(); }, 5000))
+    if (window && !boardtest::waitIdle(window))
         return nullptr;
     return window;
 }
@@ -195,8 +195,14 @@ void TstBoardHeaters::failedMicroReadWritesNothing() {
     QCOMPARE(events(bench.trace()), QStringList{"uC read fail"});
     QCOMPARE(bench.board().micro(), (std::array<uint8_t, 2>{0x0C, 0x00}));
     QCOMPARE(Chip().HeaterControl, (std::array<uint8_t, 2>{0x55, 0x66}));
-    QCOMPARE(shows(w, "Q131"), "on"); // as the user put it
+    // The heater was not switched: the toggle shows it as before.
+    QCOMPARE(shows(w, "Q131"), "off");
     QCOMPARE(shows(w, "Q231"), "off");
+    // Once the board answers, the same click switches it.
+    bench.board().clearTrace();
+    QTest::mouseClick(w->findChild<QWidget*>("Q131"), Qt::LeftButton);
+    QCOMPARE(events(bench.trace()), (QStringList{"uC read", "uC<-0D,30"}));
+    QCOMPARE(shows(w, "Q131"), "on");
     QVERIFY(bench.messages().boxes().isEmpty());
     QVERIFY(bench.main().commsManager()->isActive());
 }
@@ -206,9 +212,10 @@ void TstBoardHeaters::changeDuringAnUpdateFollowsIt() {
     BoardWindow* w = openBoard(bench, ChipModel::XFC5231);
     QVERIFY(w);
     bench.board().clearTrace();
-    // Q231 changes while the Q131 update waits before its read.
+    // Q231 changes while the Q131 update waits before its read: a second update follows the first.
     QTimer::singleShot(5, w, [w] { QTest::mouseClick(w->findChild<QWidget*>("Q231"), Qt::LeftButton); });
     QTest::mouseClick(w->findChild<QWidget*>("Q131"), Qt::LeftButton);
+    QVERIFY(boardtest::waitIdle(w));
     const QStringList e = events(bench.trace());
     QCOMPARE(e.filter("uC<-").size(), 2);
     QCOMPARE(e.last(), "uC<-03,30");
@@ -280,6 +287,8 @@ void TstBoardHeaters::heaterWindowFailedRead() {
     bench.board().clearTrace();
     QTest::mouseClick(w->findChild<QCheckBox*>("EnableHeaterCHK_0"), Qt::LeftButton);
     QCOMPARE(events(bench.trace()), QStringList{"uC read fail"});
+    // The heater was not switched: the box shows it as before.
+    QCOMPARE(shows(w, "EnableHeaterCHK_0"), "clear");
     QVERIFY(bench.messages().boxes().isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "board/switchaccessfrm.h"
 #include "bus/chipstate.h"
 #include "platform/instruments/toggle.h"
+#include "platform/winui/messagebox.h"
 #include "platform/winui/twips.h"
 #include "shell/hostports.h"
 #include "shell/pollingpause.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -139,13 +141,19 @@ private slots:
     void cancelledSwitchReadLeavesToggles();
     void cancelledReadInHandler_data();
     void cancelledReadInHandler();
+    void unreadSwitchChipIsNeverSent_data();
+    void unreadSwitchChipIsNeverSent();
     void failedMicroReadLeavesHeaters();
     void stuckSwitchShowsWhatItHolds();
     void cancelledReadBackEndsRetries();
     void pcSMBusLeavesTheBoardAlone();
     void closedDuringRefresh();
-    void refreshClickDuringRefreshIgnored();
-    void changesDuringAWaitAreUndone();
+    void closedDuringAnOperation_data();
+    void closedDuringAnOperation();
+    void refreshClickDuringRefreshRunsAfterIt();
+    void changesDuringAWaitRunAfterIt();
+    void toggleDuringAWaitReachesTheSwitch_data();
+    void toggleDuringAWaitReachesTheSwitch();
     void noPolledWriteBetweenReadAndWrite();
     void drawingsPlaceTogglesOnLines_data();
     void drawingsPlaceTogglesOnLines();
@@ -582,45 +590,148 @@ void TstSwitchAccess::cancelledSwitchReadLeavesToggles() {
 
 void TstSwitchAccess::cancelledReadInHandler_data() {
     QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("fails");
+    QTest::addColumn<QString>("shown"); // "Control=what it shows afterwards", as before the choice
     QTest::addColumn<QStringList>("visible");
-    QTest::newRow("pin 9 list") << m(ChipModel::XFC5231) << "usb-read@2E:7D#1"
+    QTest::addColumn<QStringList>("hidden");
+    const auto c31 = m(ChipModel::XFC5231);
+    const auto c46 = m(ChipModel::XFC5246);
+    QTest::newRow("THERM enable list, 0x78 cancelled")
+        << c31 << "7D=01"
+        << "usb-read@2E:78#1"
+        << "THERM_5VCOMBO=THERM is Enabled"
+        << "read 78 fail"
+        << "THERM_5VCOMBO=THERM is Disabled" << QStringList{"THERM_5VCOMBO"}
+        << QStringList{"THERMDirFrame", "THERMDirection_0", "Line26", "Line20", "Line17", "Line19"};
+    QTest::newRow("pin 9 list") << c31 << ""
+                                << "usb-read@2E:7D#1"
                                 << "TACHConfigCOMBO=GPIO"
-                                << "read 7D fail" << QStringList{"GPIODirCOMBO"};
-    QTest::newRow("pin 5 list") << m(ChipModel::XFC5231) << "usb-read@2E:78#1"
+                                << "read 7D fail"
+                                << "TACHConfigCOMBO=TACH 4" << QStringList{}
+                                << QStringList{"GPIODirCOMBO", "THERM_5VCOMBO", "Line9_5"};
+    QTest::newRow("pin 5 list") << c31 << ""
+                                << "usb-read@2E:78#1"
                                 << "ConfigPWM2COMBO=SMBusALERT"
-                                << "read 78 fail" << QStringList{};
-    QTest::newRow("second window's pin 14 list") << m(ChipModel::XFC5246) << "usb-read@2E:7D#1"
-                                                 << "TACHConfigCOMBO=THERM"
-                                                 << "read 7D fail" << QStringList{};
-    QTest::newRow("THERM output box") << m(ChipModel::XFC5246) << "usb-read@2E:7C#1"
+                                << "read 78 fail"
+                                << "ConfigPWM2COMBO=PWM 2" << QStringList{} << QStringList{};
+    QTest::newRow("GPIO direction list") << c31 << "7D=03"
+                                         << "usb-read@2E:7C#1"
+                                         << "GPIODirCOMBO=GPIO is output"
+                                         << "read 7C fail"
+                                         << "GPIODirCOMBO=GPIO is input" << QStringList{"GPIODirCOMBO"}
+                                         << QStringList{"GPIOPolCOMBO", "Line9_4"};
+    QTest::newRow("second window's pin 14 list")
+        << c46 << ""
+        << "usb-read@2E:7D#1"
+        << "TACHConfigCOMBO=THERM"
+        << "read 7D fail"
+        << "TACHConfigCOMBO=TACH 4" << QStringList{} << QStringList{"Line9_2"};
+    QTest::newRow("THERM output box") << c46 << ""
+                                      << "usb-read@2E:7C#1"
                                       << "CHKTHERMOP_0"
-                                      << "read 7C fail" << QStringList{};
+                                      << "read 7C fail"
+                                      << "CHKTHERMOP_0=clear" << QStringList{} << QStringList{};
+    QTest::newRow("THERM timer box") << c46 << "78=02"
+                                     << "usb-read@2E:78#1"
+                                     << "CHKTHERMTimer"
+                                     << "read 78 fail"
+                                     << "CHKTHERMTimer=ticked" << QStringList{} << QStringList{};
 }
 
 void TstSwitchAccess::cancelledReadInHandler() {
     QFETCH(int, model);
+    QFETCH(QString, setup);
     QFETCH(QString, fault);
     QFETCH(QString, action);
     QFETCH(QString, fails);
+    QFETCH(QString, shown);
     QFETCH(QStringList, visible);
+    QFETCH(QStringList, hidden);
     WindowBench bench(boardModel(model));
+    setUpBoard(bench, setup);
     BoardWindow* w = openBoard(bench, modelOf(model));
     QVERIFY(w);
+    const QString control = shown.section('=', 0, 0);
+    QCOMPARE(control + "=" + shows(w, control), shown); // as the chip holds it
     const uint8_t u3 = bench.board().switchValue(0x4B);
+    const std::array<uint8_t, 256> before = [&] {
+        std::array<uint8_t, 256> r{};
+        for (int i = 0; i < 256; ++i)
+            r[static_cast<size_t>(i)] = bench.board().reg(static_cast<uint8_t>(i));
+        return r;
+    }();
     QVERIFY(bench.board().faults().parse(fault));
     bench.messages().answer(winui::MsgResult::Cancel);
     bench.board().clearTrace();
     act(w, action);
-    // Nothing written, no switch set; the display follows the choice and polling runs again.
+    // Nothing written, no switch set; the control shows what it showed before, and so does the
+    // display that follows it; polling runs again.
     QCOMPARE(events(bench.trace()), QStringList{fails});
     QCOMPARE(bench.board().switchValue(0x4B), u3);
+    for (int i = 0; i < 256; ++i)
+        QCOMPARE(bench.board().reg(static_cast<uint8_t>(i)), before[static_cast<size_t>(i)]);
+    QCOMPARE(control + "=" + shows(w, control), shown);
     for (const QString& name : visible)
         QVERIFY2(child(w, name)->isVisible(), qPrintable(name));
+    for (const QString& name : hidden)
+        QVERIFY2(!child(w, name)->isVisible(), qPrintable(name));
     QCOMPARE(bench.messages().texts(), QStringList{UsbBox});
     QVERIFY(bench.main().commsManager()->isActive());
+    // Chosen again with the bus answering, the choice reaches the chip and stays.
+    bench.board().clearTrace();
+    act(w, action);
+    QCOMPARE(events(bench.trace()).filter("fail"), QStringList{});
+    QVERIFY(events(bench.trace()).filter("<-").size() >= 1);
+    QVERIFY(control + "=" + shows(w, control) != shown);
+}
+
+void TstSwitchAccess::unreadSwitchChipIsNeverSent_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("failedReads"); // of U3 at the opening, answered Cancel
+    QTest::addColumn<int>("afterPick");   // U3 once pin 9 is set to THERM
+    const auto c31 = m(ChipModel::XFC5231);
+    const auto c32 = m(ChipModel::XFC5232);
+    const auto c46 = m(ChipModel::XFC5246);
+    // Items 4 and 5 of U3 (0x18) are switches the first drawing never shows.
+    QTest::newRow("XFC5231 first U3 read cancelled") << c31 << 1 << 0x58;
+    QTest::newRow("XFC5232 first U3 read cancelled") << c32 << 1 << 0x5C;
+    QTest::newRow("XFC5246 first U3 read cancelled") << c46 << 1 << 0x58;
+    QTest::newRow("XFC5231 both U3 reads cancelled") << c31 << 2 << 0x18;
+    QTest::newRow("XFC5246 both U3 reads cancelled") << c46 << 2 << 0x18;
+}
+
+void TstSwitchAccess::unreadSwitchChipIsNeverSent() {
+    QFETCH(int, model);
+    QFETCH(int, failedReads);
+    QFETCH(int, afterPick);
+    WindowBench bench(boardModel(model));
+    bench.board().setSwitchValue(0x4B, 0x18);
+    bench.board().setSwitchValue(0x4A, 0x00);
+    QVERIFY(bench.board().faults().parse(QStringLiteral("usb-switch-read@4B#%1").arg(failedReads)));
+    bench.messages().setDefaultAnswer(winui::MsgResult::Cancel);
+    BoardWindow* w = openBoard(bench, modelOf(model));
+    QVERIFY(w);
+    QCOMPARE(bench.messages().texts(), QStringList(failedReads, UsbBox));
+    // The automatic set-up and the pin 9 list set U4 only; U3 keeps every switch.
+    QVERIFY2(events(bench.trace()).filter("4B:=").isEmpty(), qPrintable(events(bench.trace()).join(' ')));
+    QCOMPARE(int(bench.board().switchValue(0x4B)), 0x18);
+    const bool secondPinOut = model == m(ChipModel::XFC5232) || model == m(ChipModel::XFC5246);
+    BoardFrame* f = secondPinOut ? w->frame32() : w->frame31();
+    const bool read = failedReads < 2;
+    // Read at last, U3 shows what it holds; never read, its toggles take no input.
+    if (read)
+        QCOMPARE(int(f->u3().byte()), 0x18);
+    for (int i = 1; i <= 8; ++i)
+        QCOMPARE(f->u3().item(i)->isEnabled(), read);
+    QCOMPARE(f->u4().item(1)->isEnabled(), true);
+    // A later pin 9 choice sends U3 only when it was read.
+    bench.board().clearTrace();
+    pick(child<QComboBox>(w, "TACHConfigCOMBO"), "THERM");
+    QCOMPARE(events(bench.trace()).filter("4B:=").size(), read ? 1 : 0);
+    QCOMPARE(int(bench.board().switchValue(0x4B)), afterPick);
 }
 
 void TstSwitchAccess::failedMicroReadLeavesHeaters() {
@@ -729,7 +840,52 @@ void TstSwitchAccess::closedDuringRefresh() {
     QVERIFY(bench.messages().boxes().isEmpty());
 }
 
-void TstSwitchAccess::refreshClickDuringRefreshIgnored() {
+void TstSwitchAccess::closedDuringAnOperation_data() {
+    QTest::addColumn<QString>("toggle");
+    QTest::addColumn<int>("closeAfterMs");
+    QTest::addColumn<QString>("notSent"); // what the operation would have sent next
+    // A heater update waits 20 ms, then 10 ms before its read and 10 ms before its write.
+    QTest::newRow("heater update, before its read") << "Q131" << 10 << "uC";
+    QTest::newRow("heater update, before its write") << "Q131" << 35 << "uC<-";
+    // A switch send waits 4 ms before and after the byte, then 40 ms before the read-back.
+    QTest::newRow("switch send, before the read-back") << "U3_31_1" << 20 << "4B:=";
+}
+
+void TstSwitchAccess::closedDuringAnOperation() {
+    QFETCH(QString, toggle);
+    QFETCH(int, closeAfterMs);
+    QFETCH(QString, notSent);
+    WindowBench bench(ChipModel::XFC5231);
+    bench.board().setSwitchValue(0x4B, 0x80);
+    bench.board().setMicro(0x00, 0x00);
+    QPointer<BoardWindow> w = openBoard(bench, ChipModel::XFC5231);
+    QVERIFY(w);
+    QPointer<QWidget> frame = w->parentWidget();
+    bench.board().clearTrace();
+    qsizetype linesAtClose = -1;
+    bool hiddenAtOnce = false;
+    QTimer::singleShot(closeAfterMs, frame, [&] {
+        linesAtClose = bench.trace().size();
+        frame->close();
+        hiddenAtOnce = !frame->isVisible();
+    });
+    QTest::mouseClick(child(w, toggle), Qt::LeftButton);
+    QVERIFY(linesAtClose >= 0);
+    QVERIFY(hiddenAtOnce);
+    // At most the transfer under way at the close went on; nothing after it.
+    QVERIFY2(bench.trace().size() <= linesAtClose + 1, qPrintable(bench.trace().join('\n')));
+    QVERIFY2(events(bench.trace().mid(linesAtClose)).filter(notSent).size() <= 1,
+             qPrintable(bench.trace().join('\n')));
+    QTRY_VERIFY(!w);
+    QVERIFY(!bench.loaded("SwitchAccessFRM"));
+    QTest::qWait(100);
+    QCOMPARE(bench.board().micro()[0] & 0x01, 0); // the heater was never switched on
+    QVERIFY(bench.main().commsManager()->isActive());
+    QCOMPARE(PollingPause::depth(), 0);
+    QVERIFY(bench.messages().boxes().isEmpty());
+}
+
+void TstSwitchAccess::refreshClickDuringRefreshRunsAfterIt() {
     WindowBench bench(ChipModel::XFC5231);
     bench.useSMBus();
     BoardWindow* w = openBoard(bench, ChipModel::XFC5231);
@@ -738,25 +894,83 @@ void TstSwitchAccess::refreshClickDuringRefreshIgnored() {
     QTimer::singleShot(30, w, [refresh] { QTest::mouseClick(refresh, Qt::LeftButton); });
     bench.board().clearTrace();
     QTest::mouseClick(refresh, Qt::LeftButton);
-    QCOMPARE(events(bench.trace()).filter("7D<-").size(), 1); // one Refresh wrote pin 9 back
+    QVERIFY(boardtest::waitIdle(w));
+    // The second Refresh starts once the first is over, never in the middle of it.
+    const QStringList e = events(bench.trace());
+    QCOMPARE(e.filter("7D<-").size(), 2);
+    QCOMPARE(e.size() % 2, 0);
+    QCOMPARE(e.mid(0, e.size() / 2), e.mid(e.size() / 2));
     QVERIFY(bench.main().commsManager()->isActive());
 }
 
-void TstSwitchAccess::changesDuringAWaitAreUndone() {
+void TstSwitchAccess::changesDuringAWaitRunAfterIt() {
     WindowBench bench(ChipModel::XFC5231);
     BoardWindow* w = openBoard(bench, ChipModel::XFC5231);
     QVERIFY(w);
     bench.board().clearTrace();
-    // While the pin 9 choice sends the switch bytes, the user flips a toggle and picks a list entry.
+    // While the pin 9 choice sends the switch bytes, the user flips a toggle and picks a list entry:
+    // both run after it, in that order, the list's choice with its own automatic set-up.
     QTimer::singleShot(20, w, [w] {
         QTest::mouseClick(w->findChild<QWidget*>("U4_31_4"), Qt::LeftButton);
         pick(w->findChild<QComboBox*>("GPIOPolCOMBO"), "GPIO is high");
     });
     pick(child<QComboBox>(w, "TACHConfigCOMBO"), "THERM");
-    QCOMPARE(events(bench.trace()), (QStringList{"read 7D", "7D<-01", "4B:=40", "4A:=09"}));
+    QVERIFY(boardtest::waitIdle(w));
+    QCOMPARE(events(bench.trace()), (QStringList{"read 7D", "7D<-01", "4B:=40", "4A:=09", "4A:=01", "read 7C",
+                                                 "7C<-08", "4B:=40", "4A:=09"}));
+    QCOMPARE(shows(w, "GPIOPolCOMBO"), "GPIO is high");
+    QCOMPARE(bench.board().reg(0x7C), 0x08);
+    // The list's set-up rules the D2+ switch on again, as the toggle shows.
     QCOMPARE(shows(w, "U4_31_4"), "on");
-    QCOMPARE(shows(w, "GPIOPolCOMBO"), "GPIO is low");
     QCOMPARE(bench.board().switchValue(0x4A), 0x09);
+}
+
+void TstSwitchAccess::toggleDuringAWaitReachesTheSwitch_data() {
+    QTest::addColumn<QString>("fault"); // a read of Refresh answered Cancel in the adapter's box
+    QTest::addColumn<int>("clickAfterMs");
+    QTest::newRow("during Refresh's switch read") << "" << 30;
+    QTest::newRow("during the adapter's error box") << "usb-read@2E:7D#1" << -1;
+}
+
+void TstSwitchAccess::toggleDuringAWaitReachesTheSwitch() {
+    QFETCH(QString, fault);
+    QFETCH(int, clickAfterMs);
+    WindowBench bench(ChipModel::XFC5231);
+    bench.board().setSwitchValue(0x4B, 0x80);
+    BoardWindow* w = openBoard(bench, ChipModel::XFC5231);
+    QVERIFY(w);
+    child<QCheckBox>(w, "AutoCFG31CHK")->setChecked(false);
+    const auto clickToggle = [w] { QTest::mouseClick(w->findChild<QWidget*>("U3_31_1"), Qt::LeftButton); };
+    QStringList boxes;
+    if (!fault.isEmpty()) {
+        QVERIFY(bench.board().faults().parse(fault));
+        // The box waits for its answer in an event loop of its own; the user clicks meanwhile.
+        winui::setMessageHandler([&](const winui::MessageRequest& r) {
+            boxes << r.text;
+            QEventLoop box;
+            QTimer::singleShot(5, &box, [&] {
+                clickToggle();
+                box.quit();
+            });
+            box.exec();
+            return winui::MsgResult::Cancel;
+        });
+    } else {
+        QTimer::singleShot(clickAfterMs, w, clickToggle);
+    }
+    bench.board().clearTrace();
+    QTest::mouseClick(child(w, "RefreshCMD"), Qt::LeftButton);
+    QVERIFY(boardtest::waitIdle(w));
+    // Refresh read U3 back meanwhile; the flip is sent once Refresh is over, and shown.
+    const QStringList e = events(bench.trace());
+    QCOMPARE(e.filter("4B:="), QStringList{"4B:=81"});
+    QCOMPARE(e.last(), "4B:=81");
+    QCOMPARE(int(bench.board().switchValue(0x4B)), 0x81);
+    QCOMPARE(shows(w, "U3_31_1"), "on");
+    QCOMPARE(int(w->frame31()->u3().byte()), 0x81);
+    QCOMPARE(boxes, fault.isEmpty() ? QStringList{} : QStringList{UsbBox});
+    QVERIFY(w->isEnabled());
+    QVERIFY(bench.main().commsManager()->isActive());
 }
 
 void TstSwitchAccess::noPolledWriteBetweenReadAndWrite() {
