@@ -3,14 +3,21 @@
 // after the transfer under way and goes quietly; a read cancelled during its opening is never
 // written back nor used to build a write.
 
+#include "app/deviceobjects.h"
 #include "app/frmmain.h"
 #include "app/routing.h"
 #include "bus/chipstate.h"
+#include "platform/evalboard/evalboard.h"
+#include "platform/instruments/gslider.h"
+#include "platform/instruments/toggle.h"
 #include "shell/chipwindow.h"
+#include "shell/startupstate.h"
 #include "tests/support/windowbench.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
@@ -70,6 +77,61 @@ bool derivedFrom(const Transfer& write, const Transfer& failedRead) {
     return !write.isSwitch() && write.pointer == failedRead.pointer;
 }
 
+// The controls a user changes, in the window's Tab order: boxes, lists, sliders and toggles.
+QList<QWidget*> changeableControls(QWidget* window) {
+    QList<QWidget*> out;
+    QWidget* w = window;
+    do {
+        w = w->nextInFocusChain();
+        if (!w->isVisibleTo(window) || !w->isEnabled() || !window->isAncestorOf(w))
+            continue;
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<instruments::GSlider*>(w) || qobject_cast<instruments::Toggle*>(w))
+            out << w;
+    } while (w != window && out.size() < 200);
+    return out;
+}
+
+// Changes a control as a user does; gives its value afterwards.
+QVariant change(QWidget* control) {
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        return box->checkState();
+    }
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        QTest::keyClick(list, list->currentIndex() + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+        return list->currentIndex();
+    }
+    if (auto* slider = qobject_cast<instruments::GSlider*>(control)) {
+        QTest::keyClick(slider, slider->value() < slider->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        return slider->value();
+    }
+    auto* toggle = qobject_cast<instruments::Toggle*>(control);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    return toggle->value();
+}
+
+QVariant valueOf(QWidget* control) {
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return box->checkState();
+    if (auto* list = qobject_cast<QComboBox*>(control))
+        return list->currentIndex();
+    if (auto* slider = qobject_cast<instruments::GSlider*>(control))
+        return slider->value();
+    return qobject_cast<instruments::Toggle*>(control)->value();
+}
+
+// The registers (or switch banks) written in these trace lines.
+QStringList writtenPlaces(const QStringList& trace) {
+    QStringList out;
+    for (const QString& line : trace) {
+        const Transfer t = Transfer::of(line);
+        if (t.isWrite() && !out.contains(t.address + QLatin1Char(' ') + t.pointer))
+            out << t.address + QLatin1Char(' ') + t.pointer;
+    }
+    return out;
+}
+
 int framesNamed(FrmMain& main, const QString& name) {
     int count = 0;
     for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
@@ -90,6 +152,8 @@ private slots:
     void closedDuringItsOpening();
     void cancelledReadsOfItsOpening_data() { windows(); }
     void cancelledReadsOfItsOpening();
+    void aChangeDuringAWaitReachesTheChip_data() { windows(); }
+    void aChangeDuringAWaitReachesTheChip();
 
 private:
     void windows();
@@ -98,6 +162,8 @@ private:
     QStringList openingTransfers(const QString& menu, const QString& window);
     // Whether the user can choose the menu item.
     bool reachable(const QString& menu);
+    // Waits until the loaded window of that name is idle, with nothing of the user's waiting.
+    void settle(const QString& window);
 
     std::unique_ptr<WindowBench> m_bench;
 };
@@ -128,6 +194,9 @@ void TstWindowContract::makeBench(int group) {
     m_bench.reset();
     m_bench = std::make_unique<WindowBench>(g.model.value_or(ChipModel::XFC5231));
     m_bench->setModel(g.model);
+    // As the device search leaves the program once it found the chip.
+    FillTrangeTable();
+    InitialiseDeviceObjects();
     m_bench->main();
     m_bench->board().clearTrace();
 }
@@ -144,6 +213,16 @@ QStringList TstWindowContract::openingTransfers(const QString& menu, const QStri
     for (int i = 0; i < 1000 && !idle(); ++i)
         QTest::qWait(10);
     return m_bench->trace();
+}
+
+void TstWindowContract::settle(const QString& window) {
+    QCoreApplication::processEvents();
+    const auto idle = [&] {
+        auto* w = qobject_cast<shell::ChipWindow*>(m_bench->loaded(window));
+        return !w || (!w->busy() && !w->changesWaiting());
+    };
+    for (int i = 0; i < 1000 && !idle(); ++i)
+        QTest::qWait(10);
 }
 
 bool TstWindowContract::reachable(const QString& menu) {
@@ -266,6 +345,75 @@ void TstWindowContract::cancelledReadsOfItsOpening() {
                      qPrintable(QStringLiteral("%1 failed, then %2").arg(key, line)));
         }
     }
+}
+
+void TstWindowContract::aChangeDuringAWaitReachesTheChip() {
+    QFETCH(int, group);
+    QFETCH(QString, menu);
+    QFETCH(QString, window);
+    // The first control that writes the chip, found on the idle window, on the medium where its
+    // transfers wait: the PC's SMBus, or the adapter for the board's switches.
+    QString name;
+    QVariant given;
+    QStringList places;
+    bool smbus = true;
+    for (const bool onSMBus : {true, false}) {
+        makeBench(group);
+        if (!reachable(menu))
+            QSKIP("no menu item the user can choose opens it");
+        onSMBus ? m_bench->useSMBus() : m_bench->useUsb();
+        openingTransfers(menu, window);
+        QWidget* w = m_bench->loaded(window);
+        QVERIFY(w);
+        for (QWidget* control : changeableControls(w)) {
+            const qsizetype before = m_bench->trace().size();
+            const QVariant value = change(control);
+            settle(window);
+            const QStringList written = writtenPlaces(m_bench->trace().mid(before));
+            if (written.isEmpty())
+                continue;
+            name = control->objectName();
+            given = value;
+            places = written;
+            break;
+        }
+        if (!name.isEmpty()) {
+            smbus = onSMBus;
+            break;
+        }
+    }
+    if (name.isEmpty())
+        QSKIP("no control of the window writes the chip");
+    // The same change made while the window's opening waits on the bus.
+    makeBench(group);
+    smbus ? m_bench->useSMBus() : m_bench->useUsb();
+    bool changed = false;
+    QVariant made;
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* w = qobject_cast<shell::ChipWindow*>(m_bench->loaded(window));
+        if (changed || !w || !w->busy())
+            return;
+        auto* control = w->findChild<QWidget*>(name);
+        if (!control || !control->isEnabled())
+            return;
+        changed = true;
+        made = change(control);
+    });
+    watch.start();
+    m_bench->board().clearTrace();
+    m_bench->openByMenu(menu, window);
+    watch.stop();
+    if (!changed)
+        QSKIP("the window's opening does not wait with the control enabled");
+    settle(window);
+    QWidget* w = m_bench->loaded(window);
+    QVERIFY(w);
+    const QStringList written = writtenPlaces(m_bench->trace());
+    for (const QString& place : places)
+        QVERIFY2(written.contains(place), qPrintable(name + QLatin1String(" did not write ") + place));
+    QCOMPARE(valueOf(w->findChild<QWidget*>(name)), made);
 }
 
 QTEST_MAIN(TstWindowContract)
