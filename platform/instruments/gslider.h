@@ -18,7 +18,7 @@ namespace instruments {
 class GSlider : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("ProgId", "SLIDERLib.GSlider")
-    Q_PROPERTY(double Value READ value WRITE setValue NOTIFY display)
+    Q_PROPERTY(double Value READ value WRITE setValue NOTIFY display USER true)
     Q_PROPERTY(double Min READ minimum WRITE setMinimum)
     Q_PROPERTY(double Max READ maximum WRITE setMaximum)
     Q_PROPERTY(double SmallChange READ smallChange WRITE setSmallChange)
