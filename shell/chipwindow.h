@@ -70,6 +70,10 @@ public:
         try {
             std::forward<F>(operation)();
         } catch (const Abandoned&) {
+            // Run inside another operation of the window (a handler its load set off): that one
+            // ends too.
+            if (m_busDepth > 1)
+                throw;
         }
         return true;
     }
@@ -79,6 +83,8 @@ public:
         try {
             winui::guardClick(this, std::forward<F>(handler));
         } catch (const Abandoned&) {
+            if (busy())
+                throw; // raised inside an operation of the window on the bus: it ends there
         }
     }
 
