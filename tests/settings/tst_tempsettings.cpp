@@ -104,8 +104,8 @@ private slots:
     void thermTick();
     void thermRefresh();
 
-    void thermChangeDuringATick_data();
-    void thermChangeDuringATick();
+    void thermChangeDuringAWait_data();
+    void thermChangeDuringAWait();
     void tenSpacedThermCommitsAllReachTheChip();
     void boxTickedDuringAReload_data();
     void boxTickedDuringAReload();
@@ -634,15 +634,19 @@ void TstTempSettings::thermRefresh() {
 
 // On a slow or failing bus -----------------------------------------------------------------------
 
-void TstTempSettings::thermChangeDuringATick_data() {
-    QTest::addColumn<bool>("slider"); // the limit slider one step up; else "THERM is timer input"
+void TstTempSettings::thermChangeDuringAWait_data() {
+    QTest::addColumn<bool>("refresh"); // made during a Refresh; else during a tick of the plot
+    QTest::addColumn<bool>("slider");  // the limit slider one step up; else "THERM is timer input"
     QTest::addColumn<int>("reg");
     QTest::addColumn<int>("value");
-    QTest::newRow("THERM limit committed") << true << 0x7A << 11;
-    QTest::newRow("THERM is timer input") << false << 0x78 << 0x0B;
+    QTest::newRow("THERM limit committed during a tick") << false << true << 0x7A << 11;
+    QTest::newRow("THERM is timer input during a tick") << false << false << 0x78 << 0x0B;
+    // The Refresh shows the chip's 10 meanwhile; the slider shows the user's 11 again.
+    QTest::newRow("THERM limit committed during Refresh") << true << true << 0x7A << 11;
 }
 
-void TstTempSettings::thermChangeDuringATick() {
+void TstTempSettings::thermChangeDuringAWait() {
+    QFETCH(bool, refresh);
     QFETCH(bool, slider);
     QFETCH(int, reg);
     QFETCH(int, value);
@@ -652,19 +656,21 @@ void TstTempSettings::thermChangeDuringATick() {
     confirm(w, "THERMAssertionCountTXT", "23");
     auto* limit = child<instruments::GSlider>(w, "THERMLimitSlider");
     auto* type = child<QComboBox>(w, "THERMTYPECOMBO");
+    clearTrace();
     const auto made = duringWait(
-        w, [&] { return transfers().contains("R 79"); },
+        w, [&] { return refresh || transfers().contains("R 79"); },
         [&] {
             if (slider)
                 QTest::keyClick(limit, Qt::Key_Up);
             else
                 type->setCurrentIndex(1);
         });
-    click(w, "StartCMD");
+    click(w, refresh ? "RefreshCMD" : "StartCMD");
     QTRY_VERIFY(made());
     QTRY_COMPARE(m_bench->board().reg(static_cast<uint8_t>(reg)), value);
-    click(w, "StartCMD");
-    QTest::qWait(50);
+    if (!refresh)
+        click(w, "StartCMD");
+    QTRY_VERIFY(!w->busy() && !w->changesWaiting());
     QCOMPARE(m_bench->board().reg(static_cast<uint8_t>(reg)), value);
     if (slider) {
         QCOMPARE(limit->value(), 11);
@@ -672,6 +678,8 @@ void TstTempSettings::thermChangeDuringATick() {
     } else {
         QCOMPARE(type->currentIndex(), 1);
     }
+    if (refresh)
+        QCOMPARE(transfers(), seq("R 7A, W 7A 0B"));
     QVERIFY(m_bench->messages().boxes().isEmpty());
 }
 
