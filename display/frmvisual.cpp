@@ -8,15 +8,15 @@
 #include "platform/instruments/strip.h"
 #include "platform/instruments/toggle.h"
 #include "platform/winui/twips.h"
+#include "shell/readcheck.h"
 #include "shell/startupstate.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QMdiSubWindow>
-#include <QTimer>
 #include <algorithm>
-#include <type_traits>
+#include <optional>
+#include <vector>
 
 namespace display {
 
@@ -67,21 +67,21 @@ QRect twipsRect(int left, int top, int width, int height) {
 FRMVisual::FRMVisual() : ChipWindow(Name) {
     setWindowTitle(QStringLiteral("Visual Display"));
     setFixedSize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
+    setFrameOptions({});
     buildControls();
 
     for (int k = 0; k < ChannelCount; ++k) {
         ChannelLabel* label = m_labels[static_cast<size_t>(k)];
-        onEvent(label, &ChannelLabel::clicked, [this, k] {
-            m_clickPending = k;
-            runPending();
-        });
+        // Clicked during a poll: the last label clicked is selected once the poll is over.
+        onEvent(label, &ChannelLabel::clicked,
+                [this, k] { queueOnBus(QStringLiteral("selectChannel"), [this, k] { selectChannel(k); }); });
         onEvent(label, &ChannelLabel::mouseMoved, [this, k] { hoverLabel(k); });
     }
     onEvent(m_gauge, &LGauge::pointerMoved, [this] { pointerMoved(); });
     onEvent(m_gauge, &LGauge::limitChange, [this] { limitChange(); });
 
+    // Polled from now on; the load runs when the window is first shown (or called before).
     Ports().visualDisplay = this;
-    Form_Load();
 }
 
 FRMVisual::~FRMVisual() {
@@ -141,78 +141,17 @@ void FRMVisual::buildControls() {
     m_voltageStrip->hide();
 }
 
-bool FRMVisual::event(QEvent* event) {
-    // The frame the main window puts around the window offers no maximise button either; set
-    // before the frame is shown, since new flags hide a shown window.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    }
-    return ChipWindow::event(event);
-}
-
-template <class F> auto FRMVisual::live(F&& transfer) {
-    if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
-        transfer();
-        if (closing())
-            throw Abandoned{};
-    } else {
-        auto value = transfer();
-        if (closing())
-            throw Abandoned{};
-        return value;
-    }
-}
-
-template <class F> bool FRMVisual::busOperation(F&& operation) {
-    BusScope scope(*this);
-    if (!scope)
-        return false;
-    // Whatever the end of the operation, what was asked for meanwhile gets its turn.
-    struct RunPendingAfter {
-        FRMVisual* window;
-        ~RunPendingAfter() {
-            if (!window->closing() && (window->m_loadPending || window->m_clickPending))
-                QTimer::singleShot(0, window, [w = window] { w->runPending(); });
-        }
-    } after{this};
-    try {
-        operation();
-    } catch (const Abandoned&) {
-        // Closed during a bus wait: the window goes once the operation is over.
-    }
-    return true;
-}
-
-void FRMVisual::runPending() {
-    if (closing() || (!m_loadPending && !m_clickPending))
-        return;
-    runGuarded([this] {
-        busOperation([this] {
-            while (m_loadPending || m_clickPending) {
-                if (m_loadPending) {
-                    m_loadPending = false;
-                    load();
-                } else {
-                    const int index = *m_clickPending;
-                    m_clickPending.reset();
-                    selectChannel(index);
-                }
-            }
-        });
-    });
+void FRMVisual::loadFromChip() {
+    load();
 }
 
 void FRMVisual::Form_Load() {
-    // The load ends by selecting "Local": a click asked for earlier is overtaken.
-    m_clickPending.reset();
-    m_loadPending = true;
-    runPending();
+    queueOnBus(QStringLiteral("load"), [this] { load(); });
 }
 
 void FRMVisual::load() {
     SetControlBackColors();
-    live([] { IntTemp().ReadUpdateTempRange(); });
+    IntTemp().ReadUpdateTempRange();
     UpdateInterruptLEDs();
     if (lacksExtraVoltages()) {
         for (int k : {7, 8, 11}) {
@@ -257,7 +196,7 @@ void FRMVisual::ShowGraphForChannel() {
     } else {
         m_tempFanStrip->show();
         m_voltageStrip->hide();
-        live([] { IntTemp().ReadUpdateTempRange(); });
+        IntTemp().ReadUpdateTempRange();
         const bool extended = ExtendedTempRange();
         const double low = extended ? -64 : -128;
         const double high = extended ? 191 : 127;
@@ -287,15 +226,13 @@ void FRMVisual::UpdateGauge(bool ReloadLimits) {
     const int channel = m_selectedChannel;
     if (!validChannel(channel))
         return;
-    double value = 0;
+    // What a read that failed gave is not shown: the gauge keeps its pointers and reading.
+    std::optional<double> value;
     switch (groupOf(channel)) {
     case ChannelGroup::Temperature: {
         Temperature& t = *temperatureOf(channel);
-        if (ReloadLimits) {
-            m_lowLimitValue = live([&] { return t.LowLimitTemp(); });
-            m_highLimitValue = live([&] { return t.HighLimitTemp(); });
-            limitgauge::showLimits(*m_gauge, m_highLimitValue, m_lowLimitValue);
-        }
+        if (ReloadLimits)
+            showReadLimits([&] { return t.LowLimitTemp(); }, [&] { return t.HighLimitTemp(); });
         const std::array<double, 3> stored = {m_localTempValue, m_remote1TempValue, m_remote2TempValue};
         value = stored[static_cast<size_t>(channel)];
         break;
@@ -303,26 +240,35 @@ void FRMVisual::UpdateGauge(bool ReloadLimits) {
     case ChannelGroup::Fan: {
         Fan& f = *fanOf(channel);
         if (ReloadLimits)
-            m_gauge->setPointerValue(1, live([&] { return f.Limit(); }));
-        value = live([&] { return f.FanSpeed(); });
+            if (const auto limit = shell::readOrNone([&] { return f.Limit(); }))
+                m_gauge->setPointerValue(1, *limit);
+        value = shell::readOrNone([&] { return f.FanSpeed(); });
         break;
     }
     case ChannelGroup::Voltage: {
         Voltage& v = *voltageOf(channel);
-        if (ReloadLimits) {
-            m_lowLimitValue = live([&] { return v.LowLimit(); });
-            m_highLimitValue = live([&] { return v.HighLimit(); });
-            limitgauge::showLimits(*m_gauge, m_highLimitValue, m_lowLimitValue);
-        }
-        value = live([&] { return v.Value(); });
+        if (ReloadLimits)
+            showReadLimits([&] { return v.LowLimit(); }, [&] { return v.HighLimit(); });
+        value = shell::readOrNone([&] { return v.Value(); });
         break;
     }
     }
-    limitgauge::showReading(*m_gauge, value, gaugeScale(channel, ExtendedTempRange()).unit);
+    if (value)
+        limitgauge::showReading(*m_gauge, *value, gaugeScale(channel, ExtendedTempRange()).unit);
+}
+
+template <class Low, class High> void FRMVisual::showReadLimits(Low&& low, High&& high) {
+    const std::optional<double> lowValue = shell::readOrNone(std::forward<Low>(low));
+    const std::optional<double> highValue = shell::readOrNone(std::forward<High>(high));
+    if (!lowValue || !highValue)
+        return;
+    m_lowLimitValue = *lowValue;
+    m_highLimitValue = *highValue;
+    limitgauge::showLimits(*m_gauge, m_highLimitValue, m_lowLimitValue);
 }
 
 void FRMVisual::VisualRead() {
-    busOperation([this] {
+    runOnBus([this] {
         PlotStripCharts();
         UpdateGauge(false);
         UpdateInterruptLEDs();
@@ -330,37 +276,52 @@ void FRMVisual::VisualRead() {
 }
 
 void FRMVisual::PlotStripCharts() {
-    // One poll feeds one chart completely, whatever is clicked during its waits.
+    // One poll feeds one chart completely, whatever is clicked during its waits. A poll in which
+    // a read failed adds no point: the chart shows only what the chip gave, its traces in step.
+    const shell::ReadCheck check;
     const int channel = m_selectedChannel;
     if (channel >= 0 && channel <= 6) {
-        live([] { IntTemp().UpdateExtraRes(); });
-        m_localTempValue = live([] { return IntTemp().ValueTemp(); });
-        m_remote1TempValue = live([] { return ExtTemp1().ValueTemp(); });
-        m_remote2TempValue = live([] { return ExtTemp2().ValueTemp(); });
-        m_tempFanStrip->addPoint(m_localTempValue, 0);
-        m_tempFanStrip->addPoint(m_remote1TempValue, 1);
-        m_tempFanStrip->addPoint(m_remote2TempValue, 2);
+        IntTemp().UpdateExtraRes();
+        const std::optional<double> local = shell::readOrNone([] { return IntTemp().ValueTemp(); });
+        const std::optional<double> remote1 = shell::readOrNone([] { return ExtTemp1().ValueTemp(); });
+        const std::optional<double> remote2 = shell::readOrNone([] { return ExtTemp2().ValueTemp(); });
+        // The gauge shows the temperatures that were read.
+        m_localTempValue = local.value_or(m_localTempValue);
+        m_remote1TempValue = remote1.value_or(m_remote1TempValue);
+        m_remote2TempValue = remote2.value_or(m_remote2TempValue);
         Fan* fans[] = {&Fan1(), &Fan2(), &Fan3(), &Fan4()};
-        for (int n = 1; n <= 4; ++n)
-            m_tempFanStrip->addPoint(static_cast<double>(live([&] { return fans[n - 1]->FanSpeed(); })),
-                                     n + 2);
-        for (int n = 1; n <= 3; ++n) {
-            const int duty = live([&] { return fans[n - 1]->PWM().PWMDutyCycle(); });
-            m_tempFanStrip->addPoint(duty / 2.55, n + 6);
-        }
+        std::array<double, 4> speeds{};
+        for (size_t n = 0; n < speeds.size(); ++n)
+            speeds[n] = static_cast<double>(fans[n]->FanSpeed());
+        std::array<double, 3> duties{};
+        for (size_t n = 0; n < duties.size(); ++n)
+            duties[n] = fans[n]->PWM().PWMDutyCycle() / 2.55;
+        if (check.failed())
+            return;
+        m_tempFanStrip->addPoint(*local, 0);
+        m_tempFanStrip->addPoint(*remote1, 1);
+        m_tempFanStrip->addPoint(*remote2, 2);
+        for (size_t n = 0; n < speeds.size(); ++n)
+            m_tempFanStrip->addPoint(speeds[n], static_cast<int>(n) + 3);
+        for (size_t n = 0; n < duties.size(); ++n)
+            m_tempFanStrip->addPoint(duties[n], static_cast<int>(n) + 7);
     } else if (channel >= 7 && channel <= 11) {
-        m_voltageStrip->addPoint(live([] { return Vcc().Value(); }), 0);
-        m_voltageStrip->addPoint(live([] { return Vccp().Value(); }), 1);
-        if (!lacksExtraVoltages()) {
-            m_voltageStrip->addPoint(live([] { return V25().Value(); }), 2);
-            m_voltageStrip->addPoint(live([] { return V5().Value(); }), 3);
-            m_voltageStrip->addPoint(live([] { return V12().Value(); }), 4);
-        }
+        std::vector<double> volts = {Vcc().Value(), Vccp().Value()};
+        if (!lacksExtraVoltages())
+            volts.insert(volts.end(), {V25().Value(), V5().Value(), V12().Value()});
+        if (check.failed())
+            return;
+        for (size_t k = 0; k < volts.size(); ++k)
+            m_voltageStrip->addPoint(volts[k], static_cast<int>(k));
     }
 }
 
 void FRMVisual::UpdateInterruptLEDs() {
-    live([] { InterruptStatus().ReadInterrupt(); });
+    // A status read that failed leaves the lamps as they were.
+    const shell::ReadCheck check;
+    InterruptStatus().ReadInterrupt();
+    if (check.failed())
+        return;
     const Interrupt& s = InterruptStatus();
     const std::array<bool, ChannelCount> flags = {
         s.IntLocalTrip(), s.IntD1Trip(), s.IntD2Trip(),  s.IntFan1Trip(), s.IntFan2Trip(), s.IntFan3Trip(),
@@ -395,7 +356,7 @@ void FRMVisual::limitChange() {
 void FRMVisual::WriteToBargraph() {
     if (m_pending.empty())
         return;
-    const bool ran = busOperation([this] {
+    const bool ran = runOnBus([this] {
         const std::vector<LimitWrite> writes = m_pending.take();
         size_t written = 0;
         try {
@@ -441,41 +402,51 @@ void FRMVisual::writeLimits(const LimitWrite& w) {
 }
 
 void FRMVisual::readBack(const LimitWrite& w) {
-    // The gauge shows what the chip now holds, unless the user has moved on.
+    // The gauge shows what the chip now holds, unless the user has moved on or a read failed.
     const auto overtaken = [&] {
         return w.channel != m_selectedChannel || m_pending.pending(w.channel) || m_gauge->isDragging();
     };
-    if (closing())
-        throw Abandoned{};
     if (overtaken())
         return;
+    // A limit that was not written is the one shown.
+    const auto limit = [](bool written, auto read, double shown) -> std::optional<double> {
+        if (!written)
+            return shown;
+        if (const auto value = shell::readOrNone(read))
+            return static_cast<double>(*value);
+        return std::nullopt;
+    };
     switch (groupOf(w.channel)) {
     case ChannelGroup::Temperature: {
         Temperature& t = *temperatureOf(w.channel);
-        const double high = w.high ? live([&] { return t.HighLimitTemp(); }) : m_highLimitValue;
-        const double low = w.low ? live([&] { return t.LowLimitTemp(); }) : m_lowLimitValue;
-        if (overtaken())
+        const auto high = limit(
+            w.high, [&] { return t.HighLimitTemp(); }, m_highLimitValue);
+        const auto low = limit(
+            w.low, [&] { return t.LowLimitTemp(); }, m_lowLimitValue);
+        if (!high || !low || overtaken())
             return;
-        m_highLimitValue = high;
-        m_lowLimitValue = low;
-        limitgauge::showLimits(*m_gauge, high, low);
+        m_highLimitValue = *high;
+        m_lowLimitValue = *low;
+        limitgauge::showLimits(*m_gauge, *high, *low);
         break;
     }
     case ChannelGroup::Fan: {
-        const float limit = live([&] { return fanOf(w.channel)->Limit(); });
-        if (!overtaken())
-            m_gauge->setPointerValue(1, limit);
+        const auto value = shell::readOrNone([&] { return fanOf(w.channel)->Limit(); });
+        if (value && !overtaken())
+            m_gauge->setPointerValue(1, *value);
         break;
     }
     case ChannelGroup::Voltage: {
         Voltage& v = *voltageOf(w.channel);
-        const double high = w.high ? live([&] { return v.HighLimit(); }) : m_highLimitValue;
-        const double low = w.low ? live([&] { return v.LowLimit(); }) : m_lowLimitValue;
-        if (overtaken())
+        const auto high = limit(
+            w.high, [&] { return v.HighLimit(); }, m_highLimitValue);
+        const auto low = limit(
+            w.low, [&] { return v.LowLimit(); }, m_lowLimitValue);
+        if (!high || !low || overtaken())
             return;
-        m_highLimitValue = high;
-        m_lowLimitValue = low;
-        limitgauge::showLimits(*m_gauge, high, low);
+        m_highLimitValue = *high;
+        m_lowLimitValue = *low;
+        limitgauge::showLimits(*m_gauge, *high, *low);
         break;
     }
     }

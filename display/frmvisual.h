@@ -8,7 +8,6 @@
 #include "shell/windowregistry.h"
 
 #include <array>
-#include <optional>
 
 class QFrame;
 
@@ -28,7 +27,8 @@ class ChannelLabel;
 // main window's polling calls VisualRead on every tick while the window is active, and
 // WriteToBargraph after a drag.
 //
-// A label click or a load that comes while a poll waits on the bus runs right after it.
+// The window loads when it is first shown and again on every Form_Load. A label click or a load
+// that comes while a poll waits on the bus runs right after it (the last click only).
 class FRMVisual : public shell::ChipWindow, public shell::LoadsOnOpening, public VisualDisplayPort {
     Q_OBJECT
 public:
@@ -43,7 +43,8 @@ public:
     FRMVisual();
     ~FRMVisual() override;
 
-    // The load steps; the main window runs them again after opening the window.
+    // The load steps; the main window runs them again after opening the window. While an
+    // operation of the window waits on the bus, they run when it is over.
     void Form_Load() override;
     // One poll: the strip chart of the selected channel's group, the gauge's reading, the lamps.
     void VisualRead() override;
@@ -57,13 +58,10 @@ public:
     int SelectedPointer() const { return m_selectedPointer; }
 
 protected:
+    void loadFromChip() override;
     void closeIdle(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
-    // The window was closed during a bus wait: the operation ends without touching the controls.
-    struct Abandoned {};
-
     void buildControls();
     void load();
     void selectChannel(int index);
@@ -71,6 +69,8 @@ private:
     void ShowGraphForChannel();
     void SetGaugeScale();
     void UpdateGauge(bool ReloadLimits);
+    // Shows the low and high limits read from the chip; when a read failed, the pointers stay.
+    template <class Low, class High> void showReadLimits(Low&& low, High&& high);
     void PlotStripCharts();
     void UpdateInterruptLEDs();
     void hoverLabel(int index);
@@ -79,14 +79,6 @@ private:
     void writeLimits(const LimitWrite& write);
     void readBack(const LimitWrite& write);
     void unload();
-
-    // Runs the pending load and clicks now when the bus is free; otherwise the operation on the
-    // bus runs them when it ends.
-    void runPending();
-    // One operation of the window on the bus; gives false when the bus was taken.
-    template <class F> bool busOperation(F&& operation);
-    // A chip read or write, after which the window may have been closed.
-    template <class F> auto live(F&& transfer);
 
     instruments::LGauge* m_gauge = nullptr;
     QFrame* m_panel = nullptr;
@@ -104,9 +96,6 @@ private:
     double m_remote1TempValue = 0;
     double m_remote2TempValue = 0;
     PendingLimits m_pending;
-
-    bool m_loadPending = false;
-    std::optional<int> m_clickPending;
 };
 
 } // namespace display

@@ -45,40 +45,32 @@ Voltage& voltage(int column) {
 
 } // namespace
 
-QStringList sampleLogRow(const std::vector<int>& set, const std::function<void()>& afterRead,
-                         const QLocale& locale) {
-    const auto read = [&](auto transfer) {
-        auto value = transfer();
-        afterRead();
-        return value;
-    };
+QStringList sampleLogRow(const std::vector<int>& set, const QLocale& locale) {
     // The temperatures' quarter degrees come from this read: without it, none of them was read.
     const unsigned failuresBefore = ReadFailures();
-    read([] {
-        IntTemp().UpdateExtraRes();
-        return 0;
-    });
+    IntTemp().UpdateExtraRes();
     const bool extraResRead = ReadFailures() == failuresBefore;
     QStringList fields(LogColumnCount);
     for (int k : set) {
         const unsigned before = ReadFailures();
         QString field;
         if (k <= 2) {
-            field = logtext::decimal(read([k] { return temperature(k).ValueTemp(); }), locale);
+            field = logtext::decimal(temperature(k).ValueTemp(), locale);
         } else if (k <= 5) {
-            field = logtext::whole(read([k] { return fan(k - 3).PWM().PWMDutyCycle(); }));
+            field = logtext::whole(fan(k - 3).PWM().PWMDutyCycle());
         } else if (k <= 9) {
-            field = logtext::whole(std::llround(read([k] { return fan(k - 6).FanSpeed(); })));
+            field = logtext::whole(std::llround(fan(k - 6).FanSpeed()));
         } else if (k <= 12) {
-            field = logtext::whole(read([k] { return temperature(k - 10).Tmin(); }));
+            field = logtext::whole(temperature(k - 10).Tmin());
         } else if (k <= 15) {
-            field = logtext::whole(read([k] { return temperature(k - 13).OperatingPoint(); }));
+            field = logtext::whole(temperature(k - 13).OperatingPoint());
         } else if (k <= 20) {
-            field = logtext::decimal(read([k] { return voltage(k).Value(); }), locale);
+            field = logtext::decimal(voltage(k).Value(), locale);
         } else {
+            // Status 1 before status 2.
             const uint8_t address = Chip().DeviceAddress;
-            const int status1 = read([address] { return ReadByte(address, 0x41); });
-            const int status2 = read([address] { return ReadByte(address, 0x42); });
+            const int status1 = ReadByte(address, 0x41);
+            const int status2 = ReadByte(address, 0x42);
             field = logtext::status(status1, status2);
         }
         // A value that was not read is no measurement: its field stays empty.

@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -75,6 +74,8 @@ LogToFileFRM::LogToFileFRM() : ChipWindow(Name) {
     onEvent(m_unselectAll, &QPushButton::clicked, [this] { selectAll(false); });
     onTick(m_logTimer, [this] { WriteLogRow(); });
 
+    setFrameOptions({});
+    // Names its file and shows its boxes; it reads nothing from the chip.
     Form_Load();
     // The window fits its contents and keeps that size.
     adjustSize();
@@ -191,16 +192,6 @@ void LogToFileFRM::buildControls() {
     }
 }
 
-bool LogToFileFRM::event(QEvent* event) {
-    // The frame the main window puts around the window offers no maximise button either; set
-    // before the frame is shown, since new flags hide a shown window.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isVisible())
-            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    }
-    return ChipWindow::event(event);
-}
-
 void LogToFileFRM::Form_Load() {
     const QDateTime now = logClock().now();
     m_logFileName = logfile::path(logfile::folder(), logtext::fileName(now));
@@ -295,14 +286,8 @@ void LogToFileFRM::WriteLogRow() {
     const std::vector<int> columns = m_runColumns;
     QStringList fields;
     try {
-        fields = sampleLogRow(columns, [this] {
-            if (closing())
-                throw Abandoned{};
-        });
-    } catch (const Abandoned&) {
-        // Closed during the row: nothing more is written.
-        m_logTimer->stop();
-        return;
+        // Closed during the row: the bus ends it after the read under way, and nothing is written.
+        fields = sampleLogRow(columns);
     } catch (const XfcError& e) {
         if (closing()) {
             m_logTimer->stop();

@@ -37,12 +37,8 @@ public:
 
 protected:
     void closeIdle(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
-    // The window was closed during a bus wait: the row is abandoned.
-    struct Abandoned {};
-
     void buildControls();
     void Form_Load();
     void StartCMD_Click();

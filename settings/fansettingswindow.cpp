@@ -36,10 +36,6 @@ uint8_t deviceAddress() {
     return Chip().DeviceAddress;
 }
 
-void setBox(QCheckBox* box, bool ticked) {
-    box->setChecked(ticked);
-}
-
 // A list whose long entries show in full in its drop-down, not in the window's width.
 class WideList : public QComboBox {
 public:
@@ -247,7 +243,7 @@ void FanSettingsWindow::layoutTab(int k) {
 // Refresh ----------------------------------------------------------------------------------------
 
 void FanSettingsWindow::RefreshCMD_Click(int Index) {
-    runGuarded([&] { runOnBus([&] { refreshBracket(Index, Index + 1); }); });
+    queueOnBus(QStringLiteral("refresh"), [this, Index] { refreshBracket(Index, Index + 1); });
 }
 
 void FanSettingsWindow::ApplySettingsCMD_Click(int Index) {
@@ -274,7 +270,7 @@ QPushButton* FanSettingsWindow::bracketButton(const QList<QPushButton*>& buttons
 }
 
 void FanSettingsWindow::refreshBracket(int index, int fanNumber) {
-    // One refresh at a time: a second one asked for meanwhile is dropped.
+    // One refresh at a time: one asked for by the refresh itself is dropped.
     if (Refreshing())
         return;
     RefreshingScope refreshing(*this);
@@ -291,9 +287,6 @@ void FanSettingsWindow::refreshBracket(int index, int fanNumber) {
         QPushButton* apply;
         QPushButton* refresh;
         ~Restore() {
-            RefreshProgress().end();
-            if (w->closing())
-                return;
             if (apply)
                 apply->setEnabled(true);
             if (refresh)
@@ -306,35 +299,24 @@ void FanSettingsWindow::refreshBracket(int index, int fanNumber) {
 
 void FanSettingsWindow::RefreshFanControls(int fanNumber) {
     RefreshProgress progress;
-    progress.begin();
-    if (!loadRows(windowRows(), fanNumber))
-        return;
-    bool done = true;
+    loadRows(windowRows(), fanNumber, progress);
     if (fanNumber >= 1 && fanNumber <= 3)
-        done = loadRows(pwmFanRows(), fanNumber);
+        loadRows(pwmFanRows(), fanNumber, progress);
     else if (fanNumber == 4)
-        done = loadRows(tachFanRows(), fanNumber);
-    if (!done)
-        return;
+        loadRows(tachFanRows(), fanNumber, progress);
     // Each ramp-up list is usable exactly when its box is ticked.
     if (fanNumber >= 1 && fanNumber <= FanCount) {
         const FanTabControls& t = m_c.tabs[static_cast<size_t>(fanNumber - 1)];
         if (t.rampUp && t.improvedRampUp)
             t.rampUp->setEnabled(t.improvedRampUp->isChecked());
     }
-    progress.end();
 }
 
-bool FanSettingsWindow::loadRows(std::span<const RefreshRow> rows, int fanNumber) {
-    RefreshProgress progress;
+void FanSettingsWindow::loadRows(std::span<const RefreshRow> rows, int fanNumber, RefreshProgress& progress) {
     for (const RefreshRow& row : rows) {
         load(row.item, fanNumber);
-        // Closed during a read: the rest is not read.
-        if (closing())
-            return false;
         progress.advanceTo(row.progressAfter);
     }
-    return true;
 }
 
 void FanSettingsWindow::load(FanItem item, int fanNumber) {
@@ -342,106 +324,110 @@ void FanSettingsWindow::load(FanItem item, int fanNumber) {
     static const FanTabControls none{};
     const FanTabControls& t = ofFan ? m_c.tabs[static_cast<size_t>(fanNumber - 1)] : none;
     Fan& f = fan(fanNumber);
+    // A control is set only from a read that worked; one whose read failed keeps what it showed.
+    const auto list = [this](QComboBox* control, auto read) {
+        if (control)
+            showRead(read, [&](int index) { showSetting(control, index); });
+    };
+    const auto box = [this](QCheckBox* control, auto read) {
+        if (control)
+            showRead(read, [&](bool ticked) { showSetting(control, ticked); });
+    };
+    const auto slider = [](auto* control, auto read) {
+        if (control)
+            showRead(read, [&](auto value) { control->setValue(value); });
+    };
     switch (item) {
     case FanItem::WideHighFrequency:
-        if (m_c.wideHighFrequency) {
-            const bool ticked = FanFields::highFrequencyTicked(ReadByte(deviceAddress(), Config5));
-            setBox(m_c.wideHighFrequency, ticked);
-            if (m_c.inputThreshold)
-                m_c.inputThreshold->setEnabled(!ticked);
-        }
+        if (m_c.wideHighFrequency)
+            showRead([] { return ReadByte(deviceAddress(), Config5); },
+                     [this](uint8_t config5) {
+                         const bool ticked = FanFields::highFrequencyTicked(config5);
+                         showSetting(m_c.wideHighFrequency, ticked);
+                         if (m_c.inputThreshold)
+                             m_c.inputThreshold->setEnabled(!ticked);
+                     });
         break;
     case FanItem::InputThreshold:
-        if (m_c.inputThreshold)
-            m_c.inputThreshold->setCurrentIndex(Fan1().InputThreshold());
+        list(m_c.inputThreshold, [] { return Fan1().InputThreshold(); });
         break;
     case FanItem::SyncFans:
-        if (m_c.syncFans)
-            setBox(m_c.syncFans, Fan1().Acoustics().SyncFanSpeedMeasurements());
+        box(m_c.syncFans, [] { return Fan1().Acoustics().SyncFanSpeedMeasurements(); });
         break;
     case FanItem::FastTach:
-        if (m_c.fastTach)
-            setBox(m_c.fastTach, Fan1().EnableFastTachMeasurements());
+        box(m_c.fastTach, [] { return Fan1().EnableFastTachMeasurements(); });
         break;
     case FanItem::HighFrequency:
-        if (t.highFrequency)
-            setBox(t.highFrequency, f.PWM().HighFreqModeEnabled());
+        box(t.highFrequency, [&] { return f.PWM().HighFreqModeEnabled(); });
         break;
     case FanItem::TMinSwitchoff:
-        if (t.tminSwitchoff)
-            setBox(t.tminSwitchoff, f.Acoustics().EnableTmin_HystBelow());
+        box(t.tminSwitchoff, [&] { return f.Acoustics().EnableTmin_HystBelow(); });
         break;
     case FanItem::Pwm2Pin:
-        if (fanNumber == 2 && m_c.pwm2Pin) {
-            const int index = FanFields::pwm2PinIndex(ReadByte(deviceAddress(), Config3));
-            m_c.pwm2Pin->setCurrentIndex(index);
-            showPinState(m_c.pwm2State, FanFields::pwm2State(index));
-        }
+        if (fanNumber == 2 && m_c.pwm2Pin)
+            showRead([] { return ReadByte(deviceAddress(), Config3); },
+                     [this](uint8_t config3) {
+                         const int index = FanFields::pwm2PinIndex(config3);
+                         showSetting(m_c.pwm2Pin, index);
+                         showPinState(m_c.pwm2State, FanFields::pwm2State(index));
+                     });
         break;
     case FanItem::MaskAlert:
-        if (t.maskAlert)
-            setBox(t.maskAlert, f.MaskInterrupt());
+        box(t.maskAlert, [&] { return f.MaskInterrupt(); });
         break;
     case FanItem::Behavior:
-        if (t.behavior)
-            t.behavior->setCurrentIndex(f.PWM().FanBehavior());
+        list(t.behavior, [&] { return f.PWM().FanBehavior(); });
         break;
     case FanItem::SpinUp:
         // Fan 4 has no PWM output and so no spin-up time-out: its list stays empty.
-        if (t.spinUp && fanNumber <= 3)
-            t.spinUp->setCurrentIndex(f.PWM().FanSpinupTimeout());
+        if (fanNumber <= 3)
+            list(t.spinUp, [&] { return f.PWM().FanSpinupTimeout(); });
         break;
     case FanItem::RampUp:
-        if (t.rampUp)
-            t.rampUp->setCurrentIndex(f.Acoustics().PWMRampup());
+        list(t.rampUp, [&] { return f.Acoustics().PWMRampup(); });
         break;
     case FanItem::PulsesPerRev:
-        if (t.pulses)
-            t.pulses->setCurrentIndex(FanFields::pulsesIndex(f.PulsesPerRev()));
+        list(t.pulses, [&] { return FanFields::pulsesIndex(f.PulsesPerRev()); });
         break;
     case FanItem::Frequency:
-        if (t.frequency)
-            t.frequency->setCurrentIndex(f.PWM().Frequency());
+        list(t.frequency, [&] { return f.PWM().Frequency(); });
         break;
     case FanItem::Invert:
-        if (t.invert)
-            setBox(t.invert, f.PWM().InvertPWM());
+        box(t.invert, [&] { return f.PWM().InvertPWM(); });
         break;
     case FanItem::ContinuousTach:
-        if (t.continuous)
-            setBox(t.continuous, f.EnableContinuousTACHMeasurement());
+        box(t.continuous, [&] { return f.EnableContinuousTACHMeasurement(); });
         break;
     case FanItem::Wire34:
-        if (t.wire34)
-            setBox(t.wire34, f.Enable2WireMeasurement());
+        box(t.wire34, [&] { return f.Enable2WireMeasurement(); });
         break;
     case FanItem::ImprovedRampUp:
         // Fan 4's acoustics have no ramp-up bit: its hidden box is cleared.
-        if (t.improvedRampUp)
-            setBox(t.improvedRampUp, fanNumber <= 3 && f.Acoustics().EnablePWMRampup());
+        if (t.improvedRampUp && fanNumber > 3)
+            showSetting(t.improvedRampUp, false);
+        else
+            box(t.improvedRampUp, [&] { return f.Acoustics().EnablePWMRampup(); });
         break;
     case FanItem::FanSpeed:
-        if (t.speedGauge)
-            t.speedGauge->setValue(f.FanSpeed());
+        slider(t.speedGauge, [&] { return f.FanSpeed(); });
         break;
     case FanItem::MaxDuty:
-        if (t.maxDuty)
-            t.maxDuty->setValue(f.PWM().MaxPWMDutyCycle());
+        slider(t.maxDuty, [&] { return f.PWM().MaxPWMDutyCycle(); });
         break;
     case FanItem::Duty:
-        if (t.duty)
-            t.duty->setValue(f.PWM().PWMDutyCycle());
+        slider(t.duty, [&] { return f.PWM().PWMDutyCycle(); });
         break;
     case FanItem::MinDuty:
-        if (t.minDuty)
-            t.minDuty->setValue(f.PWM().MinPWMDutyCycle());
+        slider(t.minDuty, [&] { return f.PWM().MinPWMDutyCycle(); });
         break;
     case FanItem::TachPin:
-        if (m_c.tachPin) {
-            const int index = FanFields::tachPinIndex(ReadByte(deviceAddress(), Config4));
-            m_c.tachPin->setCurrentIndex(index);
-            showPinState(m_c.tach4State, FanFields::tach4State(index));
-        }
+        if (m_c.tachPin)
+            showRead([] { return ReadByte(deviceAddress(), Config4); },
+                     [this](uint8_t config4) {
+                         const int index = FanFields::tachPinIndex(config4);
+                         showSetting(m_c.tachPin, index);
+                         showPinState(m_c.tach4State, FanFields::tach4State(index));
+                     });
         break;
     }
 }
@@ -460,20 +446,20 @@ void FanSettingsWindow::showPinState(QLabel* label, const PinState& state) {
 template <class F> void FanSettingsWindow::onListClick(QComboBox* list, F handler) {
     if (!list)
         return;
-    onBusEvent(list, &QComboBox::currentIndexChanged, [this, handler](int index) {
+    onBusEvent(list, &QComboBox::currentIndexChanged, [this, list, handler](int index) {
         if (Refreshing() || index < 0)
             return;
-        handler(index);
+        writeSetting(list, index, [&] { handler(index); });
     });
 }
 
 template <class F> void FanSettingsWindow::onBoxClick(QCheckBox* box, F handler) {
     if (!box)
         return;
-    onBusEvent(box, &QCheckBox::toggled, [this, handler](bool ticked) {
+    onBusEvent(box, &QCheckBox::toggled, [this, box, handler](bool ticked) {
         if (Refreshing())
             return;
-        handler(ticked);
+        writeSetting(box, ticked, [&] { handler(ticked); });
     });
 }
 
@@ -494,21 +480,22 @@ void FanSettingsWindow::onSlider(instruments::GSlider* slider, bool commit, void
 }
 
 void FanSettingsWindow::wireHandlers() {
+    // A list or box whose write did not reach the chip shows what it showed before; what depends
+    // on it follows only a write that did.
     onBoxClick(m_c.wideHighFrequency, [this](bool ticked) {
-        if (m_c.inputThreshold)
+        if (chipio::update(deviceAddress(), Config5, 0x02, ticked ? 0x00 : 0x02) && m_c.inputThreshold)
             m_c.inputThreshold->setEnabled(!ticked);
-        chipio::update(deviceAddress(), Config5, 0x02, ticked ? 0x00 : 0x02);
     });
     onListClick(m_c.inputThreshold, [](int index) { Fan1().SetInputThreshold(index); });
     onBoxClick(m_c.syncFans, [](bool ticked) { Fan1().Acoustics().SetSyncFanSpeedMeasurements(ticked); });
     onBoxClick(m_c.fastTach, [](bool ticked) { Fan1().SetEnableFastTachMeasurements(ticked); });
     onListClick(m_c.pwm2Pin, [this](int index) {
-        chipio::update(deviceAddress(), Config3, 0x01, static_cast<uint8_t>(index));
-        showPinState(m_c.pwm2State, FanFields::pwm2State(index));
+        if (chipio::update(deviceAddress(), Config3, 0x01, static_cast<uint8_t>(index)))
+            showPinState(m_c.pwm2State, FanFields::pwm2State(index));
     });
     onListClick(m_c.tachPin, [this](int index) {
-        chipio::update(deviceAddress(), Config4, 0x03, static_cast<uint8_t>(index));
-        showPinState(m_c.tach4State, FanFields::tach4State(index));
+        if (chipio::update(deviceAddress(), Config4, 0x03, static_cast<uint8_t>(index)))
+            showPinState(m_c.tach4State, FanFields::tach4State(index));
     });
 
     // Fan 4 has no PWM output, so no spin-up time-out: its list stays empty and unusable.
@@ -524,9 +511,10 @@ void FanSettingsWindow::wireHandlers() {
             onListClick(t.spinUp, [number](int index) { fan(number).PWM().SetFanSpinupTimeout(index); });
         onListClick(t.rampUp, [number](int index) { fan(number).Acoustics().SetPWMRampup(index); });
         onBoxClick(t.improvedRampUp, [number, list = t.rampUp](bool ticked) {
-            if (list)
-                list->setEnabled(ticked);
+            const shell::ReadCheck check;
             fan(number).Acoustics().SetEnablePWMRampup(ticked);
+            if (list && check.ok())
+                list->setEnabled(ticked);
         });
         onListClick(t.pulses, [number](int index) { fan(number).SetPulsesPerRev(index); });
         onListClick(t.frequency, [number](int index) { fan(number).PWM().SetFrequency(index); });
@@ -538,16 +526,17 @@ void FanSettingsWindow::wireHandlers() {
                    [number](bool ticked) { fan(number).Acoustics().SetEnableTmin_HystBelow(ticked); });
         onBoxClick(t.maskAlert, [number](bool ticked) { fan(number).SetMaskInterrupt(ticked); });
         // The high-frequency box of an output acts also while a refresh sets it.
-        if (t.highFrequency && hasPwm)
-            onBusEvent(t.highFrequency, &QCheckBox::toggled,
-                       [number](bool ticked) { fan(number).PWM().SetHighFreqModeEnabled(ticked); });
+        if (QCheckBox* box = t.highFrequency; box && hasPwm)
+            onBusEvent(box, &QCheckBox::toggled, [this, box, number](bool ticked) {
+                writeSetting(box, ticked, [&] { fan(number).PWM().SetHighFreqModeEnabled(ticked); });
+            });
         onSlider(t.duty, false, [](Fan& f, int duty) { f.PWM().SetPWMDutyCycle(duty); });
         onSlider(t.minDuty, false, [](Fan& f, int duty) { f.PWM().SetMinPWMDutyCycle(duty); });
         onSlider(t.maxDuty, true, [](Fan& f, int duty) { f.PWM().SetMaxPWMDutyCycle(duty); });
     }
 
     for (int i = 0; i < m_c.refresh.size(); ++i) {
-        onEvent(m_c.refresh[i], &QPushButton::clicked, [this, i] { RefreshCMD_Click(i); });
+        onBusEvent(m_c.refresh[i], &QPushButton::clicked, [this, i] { refreshBracket(i, i + 1); });
         onEvent(m_c.apply[i], &QPushButton::clicked, [this, i] { ApplySettingsCMD_Click(i); });
     }
     onBusEvent(m_c.fanTab, &QTabWidget::currentChanged, [this] {

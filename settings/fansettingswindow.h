@@ -25,6 +25,7 @@ class LGauge;
 namespace settings {
 
 struct PinState;
+class RefreshProgress;
 
 // The controls of one fan tab; those the window lacks stay null.
 struct FanTabControls {
@@ -108,7 +109,8 @@ class FanSettingsWindow : public SettingsWindow, public shell::RefreshesOnOpenin
 public:
     static constexpr int FanCount = 4;
 
-    // Refreshes fan Index+1 inside the refresh bracket; ignored while a refresh runs.
+    // Refreshes fan Index+1 inside the refresh bracket; while another operation of the window waits
+    // on the bus, when it is over.
     void RefreshCMD_Click(int Index) override;
     // The hidden Apply buttons: progress display at 0 of 7, nothing written.
     void ApplySettingsCMD_Click(int Index);
@@ -147,7 +149,7 @@ private:
     QPushButton* bracketButton(const QList<QPushButton*>& buttons, int index) const;
     void refreshBracket(int index, int fan);
     void RefreshFanControls(int fan);
-    bool loadRows(std::span<const RefreshRow> rows, int fan);
+    void loadRows(std::span<const RefreshRow> rows, int fan, RefreshProgress& progress);
     void load(FanItem item, int fan);
 
     template <class F> void onListClick(QComboBox* list, F handler);

@@ -4,19 +4,8 @@
 
 namespace settings {
 
-void RefreshProgress::begin() {
-    ProgressDisplay().setMax(Max);
-    ProgressDisplay().setValue(0);
-    ProgressDisplay().setValue(1);
-}
-
-void RefreshProgress::advanceTo(int value) {
-    for (int v = ProgressDisplay().value(); v < value; ++v)
-        ProgressDisplay().setValue(v + 1);
-}
-
-void RefreshProgress::end() {
-    ProgressDisplay().setValue(Max);
+RefreshProgress::RefreshProgress() : ProgressSteps(Max) {
+    setValue(1);
 }
 
 void SetProgress(int value) {

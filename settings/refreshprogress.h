@@ -1,17 +1,17 @@
 #pragma once
 
+#include "shell/progresssteps.h"
+
 namespace settings {
 
 // The main window's progress display during a fan refresh: Max 15, then 0 and at once 1, then
-// up one at a time to each step's value, and 15 at the end (which clears "Please wait...").
-class RefreshProgress {
+// up one at a time to each step's value (advanceTo), and 15 at the end however the refresh ends
+// (which clears "Please wait...").
+class RefreshProgress : public shell::ProgressSteps {
 public:
     static constexpr int Max = 15;
 
-    void begin();
-    // Raises the value one at a time until it reads `value`; never lowers it.
-    void advanceTo(int value);
-    void end();
+    RefreshProgress();
 };
 
 // Shared by the fan settings windows: the progress display at `value` of 7.

@@ -127,26 +127,35 @@ void TemperatureSettings46FRM::buildControls() {
 void TemperatureSettings46FRM::wireHandlers() {
     for (int k = 0; k < Channels; ++k) {
         const auto i = static_cast<size_t>(k);
-        onBusEvent(m_smoothing[i], &QComboBox::currentIndexChanged, [k](int index) {
+        QComboBox* smoothing = m_smoothing[i];
+        onBusEvent(smoothing, &QComboBox::currentIndexChanged, [this, k, smoothing](int index) {
             if (index >= 0)
-                options(k).SetTempRampupTime(index);
+                writeSetting(smoothing, index, [&] { options(k).SetTempRampupTime(index); });
         });
-        onBusEvent(m_smoothingOn[i], &QCheckBox::toggled,
-                   [k](bool on) { options(k).SetEnableSlowTempRamp(on); });
-        onBusEvent(m_slow[i], &QCheckBox::toggled, [k](bool on) { options(k).SetSlowBit(on); });
-        onBusEvent(m_mask[i], &QCheckBox::toggled, [k](bool on) { channel(k).SetMaskInterrupt(on); });
+        QCheckBox* smoothingOn = m_smoothingOn[i];
+        onBusEvent(smoothingOn, &QCheckBox::toggled, [this, k, smoothingOn](bool on) {
+            writeSetting(smoothingOn, on, [&] { options(k).SetEnableSlowTempRamp(on); });
+        });
+        QCheckBox* slow = m_slow[i];
+        onBusEvent(slow, &QCheckBox::toggled,
+                   [this, k, slow](bool on) { writeSetting(slow, on, [&] { options(k).SetSlowBit(on); }); });
+        QCheckBox* mask = m_mask[i];
+        onBusEvent(mask, &QCheckBox::toggled, [this, k, mask](bool on) {
+            writeSetting(mask, on, [&] { channel(k).SetMaskInterrupt(on); });
+        });
+        // Enter in the box: while another operation waits on the bus, the text entered runs after it.
         cm::connectEvent(m_offset[i], QStringLiteral("Update"), this, [this, k](cm::EventArgs& args) {
             const QString text = args.value(0).toString();
-            if (closing())
-                return;
-            runGuarded([&] { runOnBus([&] { offsetEntered(k, text); }); });
+            queueOnBus(QStringLiteral("offset %1").arg(k), [this, k, text] { offsetEntered(k, text); });
         });
+        m_offsetShown[i] = zaltxt::ZALTXTProxy(m_offset[i]).Text();
     }
     onBusEvent(m_resolution, &QComboBox::currentIndexChanged, [this](int index) {
         if (index >= 0)
             resolutionChosen(index);
     });
-    onBusEvent(m_averaging, &QCheckBox::toggled, [](bool on) { IntTempEx().SetAveragingOn(on); });
+    onBusEvent(m_averaging, &QCheckBox::toggled,
+               [this](bool on) { writeSetting(m_averaging, on, [&] { IntTempEx().SetAveragingOn(on); }); });
     onBusEvent(m_refresh, &QPushButton::clicked, [this] { RefreshControls(); });
     onBusEvent(tempTab(), &QTabWidget::currentChanged, [this] { RefreshControls(); });
     onBusEvent(tempTab(), &QTabWidget::tabBarDoubleClicked, [this] { RefreshControls(); });
@@ -157,60 +166,62 @@ void TemperatureSettings46FRM::loadFromChip() {
 }
 
 void TemperatureSettings46FRM::RefreshControls() {
-    // Each value is read just before its control is set; a window closed meanwhile is left alone.
-    auto load = [this](auto read, auto show) {
-        const auto value = read();
-        if (closing())
-            return false;
-        show(value);
-        return !closing();
-    };
+    // Each value is read just before its control is set; one whose read failed keeps what it
+    // showed, and so writes nothing back.
     const int t = tempTab()->currentIndex();
     if (isChannel(t)) {
         const auto i = static_cast<size_t>(t);
         Temp46& o = options(t);
         Temperature& ch = channel(t);
-        const zaltxt::ZALTXTProxy box(m_offset[i]);
-        if (!load([&] { return o.TempRampupTime(); }, [&](int v) { m_smoothing[i]->setCurrentIndex(v); }) ||
-            !load([&] { return o.EnableSlowTempRamp(); }, [&](bool v) { m_smoothingOn[i]->setChecked(v); }) ||
-            !load([&] { return o.SlowBit(); }, [&](bool v) { m_slow[i]->setChecked(v); }) ||
-            !load([&] { return ch.MaskInterrupt(); }, [&](bool v) { m_mask[i]->setChecked(v); }) ||
-            !load([&] { return ch.TemperatureOffset(); }, [&](double v) { box.setValue(v); }))
-            return;
+        showRead([&] { return o.TempRampupTime(); }, [&](int v) { showSetting(m_smoothing[i], v); });
+        showRead([&] { return o.EnableSlowTempRamp(); }, [&](bool v) { showSetting(m_smoothingOn[i], v); });
+        showRead([&] { return o.SlowBit(); }, [&](bool v) { showSetting(m_slow[i], v); });
+        showRead([&] { return ch.MaskInterrupt(); }, [&](bool v) { showSetting(m_mask[i], v); });
+        showOffset(t);
     }
-    if (!load([] { return ExtTemp1Ex().AveragingOn(); }, [&](bool v) { m_averaging->setChecked(v); }))
-        return;
-    load([] { return IntTemp().OffsetResolution(); },
-         [&](double v) { m_resolution->setCurrentIndex(v == 1.0 ? 0 : 1); });
+    showRead([] { return ExtTemp1Ex().AveragingOn(); }, [&](bool v) { showSetting(m_averaging, v); });
+    showRead([] { return IntTemp().OffsetResolution(); },
+             [&](double v) { showSetting(m_resolution, v == 1.0 ? 0 : 1); });
 }
 
 void TemperatureSettings46FRM::showOffset(int k) {
     if (!isChannel(k))
         return;
-    const double offset = channel(k).TemperatureOffset();
-    if (closing())
-        return;
-    zaltxt::ZALTXTProxy(m_offset[static_cast<size_t>(k)]).setValue(offset);
+    const auto i = static_cast<size_t>(k);
+    const zaltxt::ZALTXTProxy box(m_offset[i]);
+    if (showRead([&] { return channel(k).TemperatureOffset(); }, [&](double v) { box.setValue(v); }))
+        m_offsetShown[i] = box.Text();
+    else
+        box.setText(m_offsetShown[i]); // the offset read failed: what the box showed before
 }
 
 void TemperatureSettings46FRM::resolutionChosen(int index) {
     // The new resolution first, so that the shown offset is read at it.
-    IntTemp().SetOffsetResolution(index == 0 ? 1.0 : 0.5);
-    if (closing())
-        return;
-    showOffset(tempTab()->currentIndex());
+    if (writeSetting(m_resolution, index, [&] { IntTemp().SetOffsetResolution(index == 0 ? 1.0 : 0.5); }))
+        showOffset(tempTab()->currentIndex());
 }
 
 void TemperatureSettings46FRM::offsetEntered(int k, const QString& text) {
     if (!isChannel(k))
         return;
+    const auto i = static_cast<size_t>(k);
+    const zaltxt::ZALTXTProxy box(m_offset[i]);
+    // What the user entered, over anything a refresh showed while it waited.
+    if (box.Text() != text)
+        box.setText(text);
     // A text that starts with no number writes nothing; the box shows the chip's offset again.
     const std::optional<double> offset = TempFields::leadingDecimal(text);
     if (!offset) {
         showOffset(k);
         return;
     }
+    const shell::ReadCheck check;
     channel(k).SetTemperatureOffset(*offset);
+    // Its resolution read failed: nothing was written, and the box shows what it showed before.
+    if (check.failed())
+        box.setText(m_offsetShown[i]);
+    else
+        m_offsetShown[i] = box.Text();
 }
 
 } // namespace settings

@@ -2,6 +2,7 @@
 
 #include "settings/temperaturewindow.h"
 
+#include <QString>
 #include <array>
 
 class QCheckBox;
@@ -42,6 +43,8 @@ private:
     std::array<QCheckBox*, Channels> m_slow{};
     std::array<QCheckBox*, Channels> m_mask{};
     std::array<cm::Control*, Channels> m_offset{};
+    // The text each offset box showed last as the chip's offset.
+    std::array<QString, Channels> m_offsetShown{};
     QComboBox* m_resolution = nullptr;
     QCheckBox* m_averaging = nullptr;
     QPushButton* m_refresh = nullptr;

@@ -94,15 +94,22 @@ void TemperatureSettingsFRM::buildControls() {
 void TemperatureSettingsFRM::wireHandlers() {
     for (int k = 0; k < Channels; ++k) {
         const auto i = static_cast<size_t>(k);
-        onBusEvent(m_cycle[i], &QComboBox::currentIndexChanged, [k](int index) {
+        QComboBox* cycle = m_cycle[i];
+        onBusEvent(cycle, &QComboBox::currentIndexChanged, [this, k, cycle](int index) {
             if (index >= 0)
-                channel(k).SetTminCycleTime(index);
+                writeSetting(cycle, index, [&] { channel(k).SetTminCycleTime(index); });
         });
-        onBusEvent(m_enableTmin[i], &QCheckBox::toggled,
-                   [k](bool on) { channel(k).SetDynamicTminEnabled(on); });
-        onBusEvent(m_copyOpPt[i], &QCheckBox::toggled, [k](bool on) { channel(k).SetCopyTempToOpPt(on); });
+        QCheckBox* enable = m_enableTmin[i];
+        onBusEvent(enable, &QCheckBox::toggled, [this, k, enable](bool on) {
+            writeSetting(enable, on, [&] { channel(k).SetDynamicTminEnabled(on); });
+        });
+        QCheckBox* copy = m_copyOpPt[i];
+        onBusEvent(copy, &QCheckBox::toggled, [this, k, copy](bool on) {
+            writeSetting(copy, on, [&] { channel(k).SetCopyTempToOpPt(on); });
+        });
     }
-    onBusEvent(m_vccpLow, &QCheckBox::toggled, [](bool on) { IntTemp().SetVccpLow(on); });
+    onBusEvent(m_vccpLow, &QCheckBox::toggled,
+               [this](bool on) { writeSetting(m_vccpLow, on, [&] { IntTemp().SetVccpLow(on); }); });
     onBusEvent(tempTab(), &QTabWidget::currentChanged,
                [this] { RefreshTempControls(tempTab()->currentIndex()); });
 }
@@ -112,23 +119,16 @@ void TemperatureSettingsFRM::loadFromChip() {
 }
 
 void TemperatureSettingsFRM::RefreshTempControls(int k) {
-    // Each value is read just before its control is set; a window closed meanwhile is left alone.
-    auto load = [this](auto read, auto show) {
-        const auto value = read();
-        if (closing())
-            return false;
-        show(value);
-        return !closing();
-    };
+    // Each value is read just before its control is set; one whose read failed keeps what it
+    // showed, and so writes nothing back.
     if (isChannel(k)) {
         const auto i = static_cast<size_t>(k);
         Temperature& t = channel(k);
-        if (!load([&] { return t.TminCycleTime(); }, [&](int v) { m_cycle[i]->setCurrentIndex(v); }) ||
-            !load([&] { return t.DynamicTminEnabled(); }, [&](bool v) { m_enableTmin[i]->setChecked(v); }) ||
-            !load([&] { return t.CopyTempToOpPt(); }, [&](bool v) { m_copyOpPt[i]->setChecked(v); }))
-            return;
+        showRead([&] { return t.TminCycleTime(); }, [&](int v) { showSetting(m_cycle[i], v); });
+        showRead([&] { return t.DynamicTminEnabled(); }, [&](bool v) { showSetting(m_enableTmin[i], v); });
+        showRead([&] { return t.CopyTempToOpPt(); }, [&](bool v) { showSetting(m_copyOpPt[i], v); });
     }
-    load([] { return IntTemp().VccpLow(); }, [&](bool v) { m_vccpLow->setChecked(v); });
+    showRead([] { return IntTemp().VccpLow(); }, [&](bool v) { showSetting(m_vccpLow, v); });
 }
 
 } // namespace settings

@@ -13,7 +13,8 @@ namespace settings {
 // What the two temperature settings windows share: the channel tabs "Local", "Remote 1" and
 // "Remote 2" (tab k) and the channel objects each tab stands for. Their handlers write at once and
 // are not held back while a refresh sets the controls: a control that a refresh changes writes
-// the value just read back to the chip.
+// the value just read back to the chip. A control whose read failed is left as it was, and so
+// writes nothing.
 class TemperatureWindow : public SettingsWindow {
     Q_OBJECT
 public:

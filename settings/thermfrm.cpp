@@ -166,11 +166,14 @@ void THERMFRM::wireHandlers() {
     onEvent(m_limit, &instruments::GSlider::display, [this] { showLimit(); });
     onBusEvent(m_limit, &instruments::GSlider::commit,
                [this] { WriteByte(deviceAddress(), ThermLimit, FanFields::sliderByte(m_limit->value())); });
-    onBusEvent(m_type, &QComboBox::currentIndexChanged, [](int index) {
+    onBusEvent(m_type, &QComboBox::currentIndexChanged, [this](int index) {
         if (index >= 0)
-            chipio::update(deviceAddress(), Config3, 0x02, static_cast<uint8_t>(2 * index));
+            writeSetting(m_type, index, [&] {
+                chipio::update(deviceAddress(), Config3, 0x02, static_cast<uint8_t>(2 * index));
+            });
     });
     onEvent(m_start, &QPushButton::clicked, [this] { StartCMD_Click(); });
+    // The interval touches no register: it is taken at once, even during a wait.
     cm::connectEvent(m_count, QStringLiteral("Update"), this, [this](cm::EventArgs& args) {
         const QString text = args.value(0).toString();
         if (!closing())
@@ -181,11 +184,12 @@ void THERMFRM::wireHandlers() {
 }
 
 void THERMFRM::loadFromChip() {
-    const uint8_t limit = ReadByte(deviceAddress(), ThermLimit);
-    if (closing())
-        return;
-    m_limit->setValue(limit);
-    showLimit();
+    // A failed read leaves the slider and its seconds as they were.
+    showRead([] { return ReadByte(deviceAddress(), ThermLimit); },
+             [this](uint8_t limit) {
+                 m_limit->setValue(limit);
+                 showLimit();
+             });
 }
 
 void THERMFRM::showLimit() {
@@ -219,11 +223,12 @@ void THERMFRM::assertionCountUpdate(const QString& text) {
 }
 
 void THERMFRM::tick() {
-    const uint8_t status = ReadByte(deviceAddress(), ThermStatus);
-    if (closing())
-        return;
-    m_strip->addPoint(ThermFields::seconds(status), 0);
-    m_strip->addPoint(ThermFields::seconds(FanFields::sliderByte(m_limit->value())), 1);
+    // A failed read plots nothing: the chart shows only counts the chip gave.
+    showRead([] { return ReadByte(deviceAddress(), ThermStatus); },
+             [this](uint8_t status) {
+                 m_strip->addPoint(ThermFields::seconds(status), 0);
+                 m_strip->addPoint(ThermFields::seconds(FanFields::sliderByte(m_limit->value())), 1);
+             });
 }
 
 void THERMFRM::closeIdle(QCloseEvent* event) {

@@ -19,4 +19,9 @@ void ProgressSteps::setValue(int value) {
     ProgressDisplay().setValue(value);
 }
 
+void ProgressSteps::advanceTo(int value) {
+    while (m_value < value)
+        setValue(m_value + 1);
+}
+
 } // namespace shell

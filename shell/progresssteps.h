@@ -13,6 +13,8 @@ public:
     ProgressSteps& operator=(const ProgressSteps&) = delete;
 
     void setValue(int value);
+    // Raises the value one step at a time until it reads `value`; never lowers it.
+    void advanceTo(int value);
 
 private:
     int m_max;

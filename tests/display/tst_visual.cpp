@@ -93,6 +93,12 @@ private slots:
     void closedWindowIsNotPolled_data();
     void closedWindowIsNotPolled();
 
+    void makingTheWindowTransfersNothing();
+    void openedAgainDuringItsLoad_data();
+    void openedAgainDuringItsLoad();
+    void failedPollReadIsNotShown_data();
+    void failedPollReadIsNotShown();
+
 private:
     std::unique_ptr<WindowBench> m_bench;
 
@@ -819,6 +825,149 @@ void TstVisual::closedWindowIsNotPolled() {
     QVERIFY(open());
     tick();
     QCOMPARE(reads().join(' '), (TempPoll).join(' '));
+}
+
+// ---------------------------------------------------------------- slow or failing bus
+
+void TstVisual::makingTheWindowTransfersNothing() {
+    start(ChipModel::XFC5232);
+    m_bench->main();
+    clearTrace();
+    {
+        // The routing has the window on record before its first transfer.
+        FRMVisual made;
+        QCOMPARE(m_bench->trace(), QStringList());
+        QCOMPARE(Ports().visualDisplay, static_cast<VisualDisplayPort*>(&made));
+    }
+    QVERIFY(!Ports().visualDisplay);
+    QCOMPARE(m_bench->trace(), QStringList());
+}
+
+void TstVisual::openedAgainDuringItsLoad_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("again");
+    QTest::newRow("menu, menu") << "menu"
+                                << "menu";
+    QTest::newRow("menu, key") << "menu"
+                               << "key";
+    QTest::newRow("key, key") << "key"
+                              << "key";
+    QTest::newRow("key, menu") << "key"
+                               << "menu";
+}
+
+void TstVisual::openedAgainDuringItsLoad() {
+    QFETCH(QString, first);
+    QFETCH(QString, again);
+    start(ChipModel::XFC5232);
+    m_bench->useSMBus(); // every transfer waits 20 ms with the event loop running
+    m_bench->main();
+    // Chosen again while the load waits on the bus.
+    bool chosen = false;
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (chosen || !window() || !window()->busy())
+            return;
+        chosen = true;
+        openKeepingTrace(again);
+    });
+    watch.start();
+    QPointer<FRMVisual> w = openKeepingTrace(first);
+    watch.stop();
+    QVERIFY(chosen);
+    QVERIFY(w);
+    QTRY_VERIFY(!w->busy() && !w->changesWaiting());
+    QCOMPARE(m_bench->main().mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(m_bench->main().findChildren<FRMVisual*>().size(), 1);
+    QVERIFY(w->isVisible());
+    QCOMPARE(Ports().visualDisplay, static_cast<VisualDisplayPort*>(w.data()));
+    QVERIFY(Startup().VisualDisplayActive);
+    QCOMPARE(w->SelectedChannel(), 0);
+    // The one window is polled.
+    clearTrace();
+    tick();
+    QCOMPARE(reads().join(' '), TempPoll.join(' '));
+    QCOMPARE(tempFan()->pointCount(0), 1);
+    QVERIFY(m_bench->messages().boxes().isEmpty());
+}
+
+void TstVisual::failedPollReadIsNotShown_data() {
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("cancelled");   // reads of the register cancelled in the poll
+    QTest::addColumn<QString>("kept");    // what the poll leaves as it was: chart, gauge, lamps
+    QTest::addColumn<QString>("caption"); // the gauge's caption after the poll that follows
+    QTest::addColumn<bool>("localLamp");  // lamp 0 after the poll that follows
+    QTest::newRow("Local temperature") << 0 << 0x26 << 0x2D << 0x32 << 1 << "chart gauge"
+                                       << "50 C" << true;
+    QTest::newRow("Fan 2 speed, chart and gauge") << 4 << 0x2A << 0xCA << 0x00 << 2 << "chart gauge"
+                                                  << "2636 RPM" << true;
+    QTest::newRow("Fan 2 speed, chart only") << 4 << 0x2A << 0xCA << 0x00 << 1 << "chart"
+                                             << "2636 RPM" << true;
+    QTest::newRow("Vcc") << 10 << 0x22 << 0xC0 << 0x60 << 2 << "chart gauge"
+                         << "1.642 V" << true;
+    QTest::newRow("status") << 0 << 0x41 << 0x20 << 0x00 << 1 << "lamps"
+                            << "45 C" << false;
+}
+
+void TstVisual::failedPollReadIsNotShown() {
+    QFETCH(int, channel);
+    QFETCH(int, reg);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(int, cancelled);
+    QFETCH(QString, kept);
+    QFETCH(QString, caption);
+    QFETCH(bool, localLamp);
+    // Local at 45 and tripped, fan 2 at 2400 RPM, Vcc 192 counts.
+    start(ChipModel::XFC5232, {{0x26, 0x2D}, {0x41, 0x20}, {0x2A, 0xCA}, {0x2B, 0x08}, {0x22, 0xC0}});
+    m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(before));
+    QVERIFY(open());
+    if (channel)
+        click(channel);
+    tick();
+    const auto chart = [this] {
+        QStringList s;
+        for (int t = 0; t < 10; ++t)
+            s << QString::number(tempFan()->pointCount(t));
+        for (int t = 0; t < 5; ++t)
+            s << QString::number(voltage()->pointCount(t));
+        return s;
+    };
+    const auto lamps = [this] {
+        QStringList s;
+        for (int k = 0; k < display::ChannelCount; ++k)
+            s << (lamp(k)->value() ? "red" : "green");
+        return s;
+    };
+    const QStringList chartBefore = chart();
+    const QStringList lampsBefore = lamps();
+    const QString captionBefore = gauge()->caption();
+    QVERIFY(lamp(0)->value());
+    // The reads are cancelled in the adapter's box: what they feed shows nothing new.
+    m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(after));
+    QVERIFY(m_bench->board().faults().parse(
+        QStringLiteral("usb-read@2E:%1#%2").arg(reg, 2, 16, QChar('0')).arg(cancelled)));
+    m_bench->messages().answer(winui::MsgResult::Cancel);
+    tick();
+    // One box for the run of failures of that request, however often it failed in the poll.
+    QCOMPARE(m_bench->messages().boxes().size(), 1);
+    QCOMPARE(chart() == chartBefore, kept.contains("chart"));
+    if (kept.contains("lamps"))
+        QCOMPARE(lamps(), lampsBefore);
+    if (kept.contains("gauge"))
+        QCOMPARE(gauge()->caption(), captionBefore);
+    else
+        QCOMPARE(gauge()->caption(), caption);
+    // The next poll shows the chip again.
+    tick();
+    QCOMPARE(gauge()->caption(), caption);
+    QCOMPARE(lamp(0)->value(), localLamp);
+    QVERIFY(chart() != chartBefore);
+    QCOMPARE(writes(), QStringList());
 }
 
 QTEST_MAIN(TstVisual)

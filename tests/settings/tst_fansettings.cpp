@@ -107,6 +107,13 @@ private slots:
     void rampListFollowsItsBoxAfterARefresh_data();
     void rampListFollowsItsBoxAfterARefresh();
 
+    void listChosenDuringARefresh_data();
+    void listChosenDuringARefresh();
+    void cancelledReadKeepsTheControl_data();
+    void cancelledReadKeepsTheControl();
+    void cancelledReadInAChangePutsTheControlBack_data();
+    void cancelledReadInAChangePutsTheControlBack();
+
 private:
     std::unique_ptr<WindowBench> m_bench;
 
@@ -134,6 +141,15 @@ private:
     }
     QStringList transfers() const { return chipTransfers(m_bench->trace()); }
     void clearTrace() { m_bench->board().clearTrace(); }
+    // A list's text, or "1"/"0" for a box.
+    static QString shown(QWidget* w, const QString& name) {
+        QWidget* c = child<QWidget>(w, name);
+        if (auto* list = qobject_cast<QComboBox*>(c))
+            return list->currentText();
+        return qobject_cast<QCheckBox*>(c)->isChecked() ? "1" : "0";
+    }
+    // The trace's write to a register, as "W 5C".
+    static QString writeTo(int reg) { return QStringLiteral("W %1").arg(reg, 2, 16, QChar('0')).toUpper(); }
 
     template <class T> static T* child(QWidget* w, const QString& name) {
         T* c = w->findChild<T*>(name);
@@ -695,6 +711,152 @@ void TstFanSettings::rampListFollowsItsBoxAfterARefresh() {
         QVERIFY(!child<QCheckBox>(w, "ImprovedAcousticRampUpCHK_3")->isChecked());
         QVERIFY(child<QComboBox>(w, "PWMRampUpSpeedCOMBO_3")->isHidden());
     }
+}
+
+// On a slow or failing bus -----------------------------------------------------------------------
+
+void TstFanSettings::listChosenDuringARefresh_data() {
+    QTest::addColumn<ChipModel>("model");
+    QTest::newRow("FanSettingsFRM") << ChipModel::XFC5231;
+    QTest::newRow("FanSettings43_44") << ChipModel::XFC5243;
+    QTest::newRow("FanSettings46FRM") << ChipModel::XFC5246;
+}
+
+void TstFanSettings::listChosenDuringARefresh() {
+    QFETCH(ChipModel, model);
+    bench(model, {{0x5C, 0x05}});
+    FanSettingsWindow* w = open();
+    auto* list = child<QComboBox>(w, "FanBehaviorCOMBO_0");
+    QCOMPARE(list->currentIndex(), 0);
+    m_bench->useSMBus();
+    // "PWM Drive disabled" chosen while the refresh waits for its first read: the refresh then
+    // shows the chip's behaviour, and the choice is written once it is over.
+    bool chosen = false;
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (chosen || !w->busy())
+            return;
+        chosen = true;
+        list->setCurrentIndex(4);
+    });
+    watch.start();
+    click(w, "RefreshCMD_0");
+    watch.stop();
+    QVERIFY(chosen);
+    QTRY_COMPARE(m_bench->board().reg(0x5C), 0x85);
+    QTRY_VERIFY(!w->busy() && !w->changesWaiting());
+    QCOMPARE(list->currentIndex(), 4);
+    QCOMPARE(transfers().filter("W "), QStringList{"W 5C 85"});
+    QCOMPARE(transfers().last(), "W 5C 85");
+    QCOMPARE(ProgressDisplay().value(), 15);
+}
+
+void TstFanSettings::cancelledReadKeepsTheControl_data() {
+    QTest::addColumn<ChipModel>("model");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("before");      // what the window opened with
+    QTest::addColumn<int>("after");       // what the chip holds when the refresh's read is cancelled
+    QTest::addColumn<QList<int>>("tabs"); // shown before the refresh; none: RefreshCMD_0
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("FanSettingsFRM: behaviour")
+        << ChipModel::XFC5231 << 0x5C << 0xE5 << 0x45 << QList<int>{} << "FanBehaviorCOMBO_0"
+        << "Manual Mode, PWM Duty Cycle registers become writable";
+    QTest::newRow("FanSettings43_44: high frequency, written back when it changes")
+        << ChipModel::XFC5244 << 0x5F << 0x0B << 0x03 << QList<int>{} << "EnableHFModeCHK_0"
+        << "1";
+    QTest::newRow("FanSettings46FRM: pulses per rev")
+        << ChipModel::XFC5246 << 0x7B << 0x02 << 0x00 << QList<int>{} << "TachPulsesPerRevCOMBO_0"
+        << "3 Pulses Per Rev";
+    QTest::newRow("FanSettings43_44: pin 9/14")
+        << ChipModel::XFC5243 << 0x7D << 0x02 << 0x00 << QList<int>{3, 0, 3} << "TACHConfigCOMBO"
+        << "SMBusALERT";
+}
+
+void TstFanSettings::cancelledReadKeepsTheControl() {
+    QFETCH(ChipModel, model);
+    QFETCH(int, reg);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(QList<int>, tabs);
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    bench(model, {{reg, before}});
+    FanSettingsWindow* w = open();
+    for (qsizetype i = 0; i + 1 < tabs.size(); ++i)
+        showTab(w, tabs[i]);
+    QCOMPARE(shown(w, control), text);
+    m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(after));
+    QVERIFY(m_bench->board().faults().parse(QStringLiteral("usb-read@2E:%1#1").arg(reg, 2, 16, QChar('0'))));
+    m_bench->messages().answer(winui::MsgResult::Cancel);
+    clearTrace();
+    if (tabs.isEmpty())
+        click(w, "RefreshCMD_0");
+    else
+        showTab(w, tabs.last());
+    QCOMPARE(m_bench->messages().boxes().size(), 1);
+    QCOMPARE(shown(w, control), text);
+    QCOMPARE(transfers().filter(writeTo(reg)), QStringList());
+    QCOMPARE(m_bench->board().reg(static_cast<uint8_t>(reg)), after);
+    QCOMPARE(ProgressDisplay().value(), 15);
+    if (control == "TACHConfigCOMBO")
+        QCOMPARE(child<QLabel>(w, "TACH4STATELBL")->text(), "TACH4 input has been disabled");
+}
+
+void TstFanSettings::cancelledReadInAChangePutsTheControlBack_data() {
+    QTest::addColumn<ChipModel>("model");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("follower"); // a control that follows it, and its state: "name=enabled"
+    QTest::newRow("pin 9/14") << ChipModel::XFC5232 << 0x7D << 0x02 << 3 << "TACHConfigCOMBO"
+                              << "SMBusALERT"
+                              << "TACH4STATELBL=TACH4 input has been disabled";
+    QTest::newRow("high frequency mode") << ChipModel::XFC5231 << 0x7C << 0x03 << 0 << "EnableHFModeCHK"
+                                         << "0"
+                                         << "Fan2InputThresholdCOMBO=1";
+    QTest::newRow("improved ramp-up")
+        << ChipModel::XFC5243 << 0x62 << 0x08 << 0 << "ImprovedAcousticRampUpCHK_0"
+        << "1"
+        << "PWMRampUpSpeedCOMBO_0=1";
+}
+
+void TstFanSettings::cancelledReadInAChangePutsTheControlBack() {
+    QFETCH(ChipModel, model);
+    QFETCH(int, reg);
+    QFETCH(int, value);
+    QFETCH(int, tab);
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QFETCH(QString, follower);
+    bench(model, {{reg, value}});
+    FanSettingsWindow* w = open();
+    if (tab)
+        showTab(w, tab);
+    const QString followerName = follower.section('=', 0, 0);
+    const auto followerState = [&] {
+        QWidget* f = child<QWidget>(w, followerName);
+        if (auto* label = qobject_cast<QLabel*>(f))
+            return label->text();
+        return QString(f->isEnabled() ? "1" : "0");
+    };
+    QCOMPARE(shown(w, control), text);
+    QCOMPARE(followerState(), follower.section('=', 1));
+    QVERIFY(m_bench->board().faults().parse(QStringLiteral("usb-read@2E:%1#1").arg(reg, 2, 16, QChar('0'))));
+    m_bench->messages().answer(winui::MsgResult::Cancel);
+    clearTrace();
+    if (auto* list = qobject_cast<QComboBox*>(child<QWidget>(w, control)))
+        list->setCurrentIndex(0);
+    else
+        click(w, control);
+    QCOMPARE(m_bench->messages().boxes().size(), 1);
+    QCOMPARE(transfers().filter("W "), QStringList());
+    QCOMPARE(m_bench->board().reg(static_cast<uint8_t>(reg)), value);
+    QCOMPARE(shown(w, control), text);
+    QCOMPARE(followerState(), follower.section('=', 1));
 }
 
 QTEST_MAIN(TstFanSettings)

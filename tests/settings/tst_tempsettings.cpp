@@ -10,6 +10,7 @@
 #include "settings/temperaturesettingsfrm.h"
 #include "settings/tempfields.h"
 #include "settings/thermfrm.h"
+#include "shell/chipwindow.h"
 #include "tests/support/windowbench.h"
 
 #include <QCheckBox>
@@ -24,6 +25,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 using settings::TemperatureSettings46FRM;
 using settings::TemperatureSettingsFRM;
@@ -101,6 +104,19 @@ private slots:
     void thermTick();
     void thermRefresh();
 
+    void thermChangeDuringAWait_data();
+    void thermChangeDuringAWait();
+    void tenSpacedThermCommitsAllReachTheChip();
+    void boxTickedDuringAReload_data();
+    void boxTickedDuringAReload();
+    void offsetEnteredDuringARefresh();
+    void cancelledReadKeepsTheControl_data();
+    void cancelledReadKeepsTheControl();
+    void cancelledReadInAChangePutsTheControlBack_data();
+    void cancelledReadInAChangePutsTheControlBack();
+    void closedDuringItsOpeningRead_data();
+    void closedDuringItsOpeningRead();
+
 private:
     std::unique_ptr<WindowBench> m_bench;
 
@@ -129,6 +145,28 @@ private:
     }
     QStringList transfers() const { return chipTransfers(m_bench->trace()); }
     void clearTrace() { m_bench->board().clearTrace(); }
+    // Opens the window that the menu item opens for the bench's model.
+    shell::ChipWindow* openWindow(const char* menu, const QString& name) {
+        return qobject_cast<shell::ChipWindow*>(m_bench->openByMenu(QLatin1String(menu), name));
+    }
+
+    // Runs `action` once, as the user would, while an operation of the window waits on the bus
+    // and `ready` holds; gives whether it ran.
+    std::function<bool()> duringWait(shell::ChipWindow* w, std::function<bool()> ready,
+                                     std::function<void()> action) {
+        auto done = std::make_shared<bool>(false);
+        auto* watch = new QTimer(w);
+        watch->setInterval(1);
+        connect(watch, &QTimer::timeout, w, [=] {
+            if (*done || !w->busy() || !ready())
+                return;
+            *done = true;
+            watch->stop();
+            action();
+        });
+        watch->start();
+        return [done] { return *done; };
+    }
 
     template <class T> static T* child(QWidget* w, const QString& name) {
         T* c = w->findChild<T*>(name);
@@ -592,6 +630,359 @@ void TstTempSettings::thermRefresh() {
     QCOMPARE(transfers(), seq("R 7A"));
     QCOMPARE(child<instruments::GSlider>(w, "THERMLimitSlider")->value(), 50);
     QCOMPARE(child<QLabel>(w, "THERMLimitLBL")->text(), "1.16076");
+}
+
+// On a slow or failing bus -----------------------------------------------------------------------
+
+void TstTempSettings::thermChangeDuringAWait_data() {
+    QTest::addColumn<bool>("refresh"); // made during a Refresh; else during a tick of the plot
+    QTest::addColumn<bool>("slider");  // the limit slider one step up; else "THERM is timer input"
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("value");
+    QTest::newRow("THERM limit committed during a tick") << false << true << 0x7A << 11;
+    QTest::newRow("THERM is timer input during a tick") << false << false << 0x78 << 0x0B;
+    // The Refresh shows the chip's 10 meanwhile; the slider shows the user's 11 again.
+    QTest::newRow("THERM limit committed during Refresh") << true << true << 0x7A << 11;
+}
+
+void TstTempSettings::thermChangeDuringAWait() {
+    QFETCH(bool, refresh);
+    QFETCH(bool, slider);
+    QFETCH(int, reg);
+    QFETCH(int, value);
+    bench(ChipModel::XFC5231, {{0x7A, 10}, {0x78, 0x09}});
+    auto* w = open<THERMFRM>("mnuTHERM");
+    m_bench->useSMBus(); // every transfer waits 20 ms with the event loop running
+    confirm(w, "THERMAssertionCountTXT", "23");
+    auto* limit = child<instruments::GSlider>(w, "THERMLimitSlider");
+    auto* type = child<QComboBox>(w, "THERMTYPECOMBO");
+    clearTrace();
+    const auto made = duringWait(
+        w, [&] { return refresh || transfers().contains("R 79"); },
+        [&] {
+            if (slider)
+                QTest::keyClick(limit, Qt::Key_Up);
+            else
+                type->setCurrentIndex(1);
+        });
+    click(w, refresh ? "RefreshCMD" : "StartCMD");
+    QTRY_VERIFY(made());
+    QTRY_COMPARE(m_bench->board().reg(static_cast<uint8_t>(reg)), value);
+    if (!refresh)
+        click(w, "StartCMD");
+    QTRY_VERIFY(!w->busy() && !w->changesWaiting());
+    QCOMPARE(m_bench->board().reg(static_cast<uint8_t>(reg)), value);
+    if (slider) {
+        QCOMPARE(limit->value(), 11);
+        QCOMPARE(child<QLabel>(w, "THERMLimitLBL")->text(), "0.27312");
+    } else {
+        QCOMPARE(type->currentIndex(), 1);
+    }
+    if (refresh)
+        QCOMPARE(transfers(), seq("R 7A, W 7A 0B"));
+    QVERIFY(m_bench->messages().boxes().isEmpty());
+}
+
+void TstTempSettings::tenSpacedThermCommitsAllReachTheChip() {
+    bench(ChipModel::XFC5231, {{0x7A, 10}});
+    auto* w = open<THERMFRM>("mnuTHERM");
+    m_bench->useSMBus();
+    confirm(w, "THERMAssertionCountTXT", "23");
+    auto* limit = child<instruments::GSlider>(w, "THERMLimitSlider");
+    // One step up every 60 ms, each made while a tick waits on the bus.
+    int commits = 0;
+    QElapsedTimer since;
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (commits == 10 || !w->busy() || (commits > 0 && since.elapsed() < 60))
+            return;
+        ++commits;
+        since.start();
+        QTest::keyClick(limit, Qt::Key_Up);
+    });
+    clearTrace();
+    click(w, "StartCMD");
+    watch.start();
+    QTRY_COMPARE_WITH_TIMEOUT(commits, 10, 10000);
+    watch.stop();
+    QTRY_COMPARE(m_bench->board().reg(0x7A), 20);
+    click(w, "StartCMD");
+    QCOMPARE(limit->value(), 20);
+    QStringList expected;
+    for (int v = 11; v <= 20; ++v)
+        expected << QStringLiteral("W 7A %1").arg(v, 2, 16, QChar('0')).toUpper();
+    QCOMPARE(transfers().filter("W 7A"), expected);
+}
+
+void TstTempSettings::boxTickedDuringAReload_data() {
+    QTest::addColumn<ChipModel>("model");
+    QTest::addColumn<QString>("reload"); // "refresh", or the tab shown
+    QTest::addColumn<QString>("after");  // the box is ticked once this transfer is in the trace
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("value");
+    QTest::newRow("Mask External Interrupt on Local while Refresh reads 0x73/0x7C")
+        << ChipModel::XFC5245 << "refresh"
+        << "R 73"
+        << "MaskInterrupt_0" << 0x74 << 0x20;
+    QTest::newRow("dynamic Tmin of remote 1 while its tab is read") << ChipModel::XFC5231 << "1"
+                                                                    << "R 37"
+                                                                    << "EnableTminCHK_1" << 0x36 << 0x20;
+    QTest::newRow("Vccp low while the tab of remote 2 is read") << ChipModel::XFC5243 << "2"
+                                                                << "R 37"
+                                                                << "VccpLowCHK" << 0x36 << 0x02;
+}
+
+void TstTempSettings::boxTickedDuringAReload() {
+    QFETCH(ChipModel, model);
+    QFETCH(QString, reload);
+    QFETCH(QString, after);
+    QFETCH(QString, box);
+    QFETCH(int, reg);
+    QFETCH(int, value);
+    bench(model);
+    const bool second = model == ChipModel::XFC5245;
+    shell::ChipWindow* w =
+        openWindow("mnuConfigTemps", second ? TemperatureSettings46FRM::Name : TemperatureSettingsFRM::Name);
+    QVERIFY(w);
+    m_bench->useSMBus();
+    clearTrace();
+    auto* target = child<QCheckBox>(w, box);
+    const auto made = duringWait(
+        w, [&] { return transfers().contains(after); }, [&] { click(w, box); });
+    if (reload == "refresh")
+        click(w, "RefreshCMD");
+    else
+        showTab(w, reload.toInt());
+    QTRY_VERIFY(made());
+    QTRY_COMPARE(m_bench->board().reg(static_cast<uint8_t>(reg)), value);
+    QTRY_VERIFY(!w->busy() && !w->changesWaiting());
+    QVERIFY(target->isChecked());
+    QCOMPARE(m_bench->board().reg(static_cast<uint8_t>(reg)), value);
+    // Written after the reload's last read.
+    const QStringList t = transfers();
+    const QString write =
+        QStringLiteral("W %1 %2").arg(reg, 2, 16, QChar('0')).arg(value, 2, 16, QChar('0')).toUpper();
+    QCOMPARE(t.last(), write);
+    QVERIFY(m_bench->messages().boxes().isEmpty());
+}
+
+void TstTempSettings::offsetEnteredDuringARefresh() {
+    bench(ChipModel::XFC5245, {{0x7C, 0x01}, {0x71, 0x06}});
+    auto* w = qobject_cast<shell::ChipWindow*>(open<TemperatureSettings46FRM>("mnuConfigTemps"));
+    QCOMPARE(entry(w, "TemperatureOffsetTXT_0")->text(), "3");
+    m_bench->useSMBus();
+    clearTrace();
+    // Entered while the refresh waits for the smoothing list; the refresh shows the chip's 3 again.
+    const auto made = duringWait(
+        w, [] { return true; }, [&] { confirm(w, "TemperatureOffsetTXT_0", "2.5"); });
+    click(w, "RefreshCMD");
+    QTRY_VERIFY(made());
+    QTRY_COMPARE(m_bench->board().reg(0x71), 0x05);
+    QTRY_VERIFY(!w->busy() && !w->changesWaiting());
+    QCOMPARE(entry(w, "TemperatureOffsetTXT_0")->text(), "2.5");
+    QCOMPARE(transfers().filter("W "), QStringList{"W 71 05"});
+    QCOMPARE(transfers().last(), "W 71 05");
+}
+
+void TstTempSettings::cancelledReadKeepsTheControl_data() {
+    QTest::addColumn<ChipModel>("model");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("before");     // what the window opened with
+    QTest::addColumn<int>("after");      // what the chip holds when the reload's read is cancelled
+    QTest::addColumn<QString>("reload"); // "refresh", or tabs shown one after the other
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("first family: local Tmin cycle time")
+        << ChipModel::XFC5231 << "mnuConfigTemps" << TemperatureSettingsFRM::Name << 0x37 << 0x18 << 0x28
+        << "1 0"
+        << "RemoteCycleCOMBO_0"
+        << "64 Cycles (8s)" + blanks(16) + "128 Cycles (16s)";
+    QTest::newRow("first family: dynamic Tmin of remote 1")
+        << ChipModel::XFC5243 << "mnuConfigTemps" << TemperatureSettingsFRM::Name << 0x36 << 0x20 << 0x00
+        << "1 0 1"
+        << "EnableTminCHK_1"
+        << "1";
+    QTest::newRow("second family: local smoothing time")
+        << ChipModel::XFC5245 << "mnuConfigTemps" << TemperatureSettings46FRM::Name << 0x63 << 0x30 << 0x50
+        << "refresh"
+        << "PWMRampUpSpeedCOMBO_0"
+        << "7s (0%-100%)";
+    QTest::newRow("second family: local interrupt mask")
+        << ChipModel::XFC5246 << "mnuConfigTemps" << TemperatureSettings46FRM::Name << 0x74 << 0x20 << 0x00
+        << "refresh"
+        << "MaskInterrupt_0"
+        << "1";
+    QTest::newRow("second family: local offset")
+        << ChipModel::XFC5245 << "mnuConfigTemps" << TemperatureSettings46FRM::Name << 0x71 << 0x03 << 0x07
+        << "refresh"
+        << "TemperatureOffsetTXT_0"
+        << "1.5";
+    QTest::newRow("THERM limit") << ChipModel::XFC5244 << "mnuTHERM" << THERMFRM::Name << 0x7A << 100 << 50
+                                 << "refresh"
+                                 << "THERMLimitLBL"
+                                 << "2.29876";
+}
+
+void TstTempSettings::cancelledReadKeepsTheControl() {
+    QFETCH(ChipModel, model);
+    QFETCH(QString, menu);
+    QFETCH(QString, window);
+    QFETCH(int, reg);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(QString, reload);
+    QFETCH(QString, control);
+    QFETCH(QString, shown);
+    const auto r = static_cast<uint8_t>(reg);
+    bench(model, {{0x7C, 0x01}, {reg, before}});
+    shell::ChipWindow* w = openWindow(qPrintable(menu), window);
+    QVERIFY(w);
+    const auto text = [&]() -> QString {
+        QWidget* c = child<QWidget>(w, control);
+        if (auto* list = qobject_cast<QComboBox*>(c))
+            return list->currentText();
+        if (auto* box = qobject_cast<QCheckBox*>(c))
+            return box->isChecked() ? "1" : "0";
+        if (auto* label = qobject_cast<QLabel*>(c))
+            return label->text();
+        return entry(w, control)->text();
+    };
+    const QStringList steps = reload.split(' ');
+    // Every tab but the last is shown before the chip changes.
+    for (qsizetype i = 0; i + 1 < steps.size(); ++i)
+        showTab(w, steps[i].toInt());
+    QCOMPARE(text(), shown);
+    m_bench->board().setReg(r, static_cast<uint8_t>(after));
+    QVERIFY(m_bench->board().faults().parse(QStringLiteral("usb-read@2E:%1#1").arg(reg, 2, 16, QChar('0'))));
+    m_bench->messages().answer(winui::MsgResult::Cancel);
+    clearTrace();
+    if (steps.last() == "refresh")
+        click(w, "RefreshCMD");
+    else
+        showTab(w, steps.last().toInt());
+    QCOMPARE(m_bench->messages().boxes().size(), 1);
+    QCOMPARE(m_bench->messages().boxes().first().text, "USB Vendor Request Error, close software?");
+    // The control shows what it showed, and nothing reached that register.
+    QCOMPARE(text(), shown);
+    QCOMPARE(transfers().filter(QStringLiteral("W %1").arg(reg, 2, 16, QChar('0')).toUpper()), QStringList());
+    QCOMPARE(m_bench->board().reg(r), after);
+    QVERIFY(!w->busy());
+}
+
+void TstTempSettings::cancelledReadInAChangePutsTheControlBack_data() {
+    QTest::addColumn<ChipModel>("model");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("shown"); // before and after the change
+    QTest::newRow("THERM type") << ChipModel::XFC5231 << "mnuTHERM" << THERMFRM::Name << 0 << "THERMTYPECOMBO"
+                                << 0x78 << 0x09 << "";
+    QTest::newRow("mask of remote 1")
+        << ChipModel::XFC5246 << "mnuConfigTemps" << TemperatureSettings46FRM::Name << 1 << "MaskInterrupt_1"
+        << 0x74 << 0x00 << "0";
+    QTest::newRow("offset resolution")
+        << ChipModel::XFC5245 << "mnuConfigTemps" << TemperatureSettings46FRM::Name << 0
+        << "TempOffsetResolutionCOMBO" << 0x7C << 0x01 << "Temp offset resolution = 0.5C";
+    QTest::newRow("remote 2 Tmin cycle time")
+        << ChipModel::XFC5232 << "mnuConfigTemps" << TemperatureSettingsFRM::Name << 2 << "RemoteCycleCOMBO_2"
+        << 0x37 << 0x40 << "16 Cycles (2s)" + blanks(16) + "32 Cycles (4s)";
+}
+
+void TstTempSettings::cancelledReadInAChangePutsTheControlBack() {
+    QFETCH(ChipModel, model);
+    QFETCH(QString, menu);
+    QFETCH(QString, window);
+    QFETCH(int, tab);
+    QFETCH(QString, control);
+    QFETCH(int, reg);
+    QFETCH(int, value);
+    QFETCH(QString, shown);
+    const auto r = static_cast<uint8_t>(reg);
+    bench(model, {{reg, value}});
+    shell::ChipWindow* w = openWindow(qPrintable(menu), window);
+    QVERIFY(w);
+    if (tab)
+        showTab(w, tab);
+    QWidget* c = child<QWidget>(w, control);
+    auto* list = qobject_cast<QComboBox*>(c);
+    auto* box = qobject_cast<QCheckBox*>(c);
+    const auto text = [&] { return list ? list->currentText() : QString(box->isChecked() ? "1" : "0"); };
+    QCOMPARE(text(), shown);
+    QVERIFY(m_bench->board().faults().parse(QStringLiteral("usb-read@2E:%1#1").arg(reg, 2, 16, QChar('0'))));
+    m_bench->messages().answer(winui::MsgResult::Cancel);
+    clearTrace();
+    if (list)
+        list->setCurrentIndex(list->currentIndex() == 1 ? 0 : 1);
+    else
+        click(w, control);
+    QCOMPARE(m_bench->messages().boxes().size(), 1);
+    QCOMPARE(transfers().filter("W "), QStringList());
+    QCOMPARE(m_bench->board().reg(r), value);
+    QCOMPARE(text(), shown);
+    // The next change goes through.
+    if (list)
+        list->setCurrentIndex(list->currentIndex() == 1 ? 0 : 1);
+    else
+        click(w, control);
+    QVERIFY(!transfers().filter("W ").isEmpty());
+    QVERIFY(text() != shown);
+}
+
+void TstTempSettings::closedDuringItsOpeningRead_data() {
+    QTest::addColumn<ChipModel>("model");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("read"); // closed while this read of the opening waits
+    QTest::newRow("first family, first read")
+        << ChipModel::XFC5231 << "mnuConfigTemps" << TemperatureSettingsFRM::Name << 0;
+    QTest::newRow("first family, third read")
+        << ChipModel::XFC5243 << "mnuConfigTemps" << TemperatureSettingsFRM::Name << 2;
+    QTest::newRow("second family, fifth read")
+        << ChipModel::XFC5245 << "mnuConfigTemps" << TemperatureSettings46FRM::Name << 4;
+    QTest::newRow("THERM") << ChipModel::XFC5244 << "mnuTHERM" << THERMFRM::Name << 0;
+}
+
+void TstTempSettings::closedDuringItsOpeningRead() {
+    QFETCH(ChipModel, model);
+    QFETCH(QString, menu);
+    QFETCH(QString, window);
+    QFETCH(int, read);
+    bench(model);
+    m_bench->useSMBus();
+    QTimer* polling = m_bench->main().commsManager();
+    polling->setInterval(50);
+    polling->start();
+    QPointer<QWidget> closed;
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* w = qobject_cast<shell::ChipWindow*>(m_bench->loaded(window));
+        if (closed || !w || !w->busy() || transfers().size() != read)
+            return;
+        closed = w;
+        w->parentWidget()->close();
+    });
+    watch.start();
+    m_bench->openByMenu(menu, window);
+    watch.stop();
+    QVERIFY(closed);
+    QTRY_VERIFY(!m_bench->loaded(window));
+    QVERIFY(!closed);
+    // The read under way completed; nothing after it.
+    QCOMPARE(transfers().size(), read + 1);
+    QTest::qWait(60);
+    QCOMPARE(transfers().size(), read + 1);
+    QVERIFY(m_bench->messages().boxes().isEmpty());
+    // The main window's polling runs on.
+    QVERIFY(polling->isActive());
+    polling->stop();
 }
 
 QTEST_MAIN(TstTempSettings)
