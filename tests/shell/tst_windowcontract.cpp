@@ -270,8 +270,9 @@ void TstWindowContract::closedDuringItsOpening() {
     const int opening = static_cast<int>(openingTransfers(menu, window).size());
     if (opening == 0)
         QSKIP("the window opens without a transfer");
-    // Closed while the first, a middle and the last transfer of its opening waits.
-    for (const int k : QSet<int>{1, (opening + 1) / 2, opening}) {
+    // Closed while the first and while the last transfer of its opening waits (the windows' own
+    // tests close them at the transfers between).
+    for (const int k : QSet<int>{1, opening}) {
         makeBench(group);
         m_bench->useSMBus();
         QTimer* polling = m_bench->main().commsManager();
