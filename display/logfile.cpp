@@ -30,12 +30,6 @@ QString path(const QString& folder, const QString& name) {
     return QDir::toNativeSeparators(QDir(folder).filePath(name));
 }
 
-QString appendLine(const QString& path, const QString& line) {
-    LogFile file;
-    const QString reason = file.open(path);
-    return reason.isEmpty() ? file.appendLine(line) : reason;
-}
-
 } // namespace display::logfile
 
 namespace display {
@@ -58,7 +52,7 @@ QString LogFile::open(const QString& path) {
     std::error_code made;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), made);
     if (made)
-        return QStringLiteral("The folder %1 could not be created: %2")
+        return QStringLiteral("the folder %1 could not be created: %2")
             .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(made.message().c_str()));
     const QByteArray name = QFile::encodeName(path);
     do {

@@ -10,9 +10,6 @@ QString folder();
 // The full path of a log file of that name in that folder.
 QString path(const QString& folder, const QString& name);
 
-// Appends one line to the file through a LogFile opened for it alone.
-QString appendLine(const QString& path, const QString& line);
-
 } // namespace display::logfile
 
 namespace display {
@@ -29,7 +26,7 @@ public:
     LogFile& operator=(const LogFile&) = delete;
 
     // Opens the file for appending, making it and its folder when missing. Gives an empty text
-    // when it is open, otherwise what went wrong.
+    // when it is open, otherwise what went wrong (to follow "cannot be written: ").
     QString open(const QString& path);
     bool isOpen() const { return m_fd >= 0; }
     void close();

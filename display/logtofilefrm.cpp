@@ -236,9 +236,13 @@ bool LogToFileFRM::WriteLogHeader() {
     // The run's columns are fixed here, so that every row stands under this header.
     const std::vector<int> columns = logColumnSet();
     const std::vector<bool> checked = checkedBoxes();
-    const QString reason =
-        logfile::appendLine(m_logFileName, logtext::headerLine(columns, checked, m_comments->text()));
+    // The file stays open for the run (and a row under way when Stop comes), every row handed to
+    // the system as it is written.
+    QString reason = m_file.open(m_logFileName);
+    if (reason.isEmpty())
+        reason = m_file.appendLine(logtext::headerLine(columns, checked, m_comments->text()));
     if (!reason.isEmpty()) {
+        m_file.close();
         reportFileError(reason);
         return false;
     }
@@ -304,7 +308,7 @@ void LogToFileFRM::WriteLogRow() {
         return; // a new run began while the row was read: it belongs to neither
     const QString line =
         logtext::rowLine(columns, m_runChecked, fields, logtext::seconds(seconds), logtext::stamp(now));
-    const QString reason = logfile::appendLine(m_logFileName, line);
+    const QString reason = m_file.appendLine(line);
     if (!reason.isEmpty()) {
         stopRun();
         reportFileError(reason);
@@ -318,6 +322,7 @@ void LogToFileFRM::reportFileError(const QString& reason) {
 
 void LogToFileFRM::closeIdle(QCloseEvent* event) {
     m_logTimer->stop();
+    m_file.close();
     event->accept();
 }
 

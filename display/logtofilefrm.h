@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/logcolumns.h"
+#include "display/logfile.h"
 #include "shell/chipwindow.h"
 
 #include <array>
@@ -66,6 +67,7 @@ private:
     QTimer* m_logTimer = nullptr;
 
     QString m_logFileName;
+    LogFile m_file;
     double m_logStartSeconds = 0;
     // The run a row belongs to: a row still being read when a new run starts is dropped.
     int m_run = 0;

@@ -294,9 +294,7 @@ void ChipWindow::connectTick(QTimer* timer, std::function<void()> handler) {
         if (m_closing)
             return;
         try {
-            guard->run([&] {
-                runOnBus([&] { failures->run(handler, [this] { automaticReadingCancelled(); }); });
-            });
+            guard->run([&] { runOnBus([&] { failures->run(handler); }); });
         } catch (const Abandoned&) {
         }
     });

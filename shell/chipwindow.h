@@ -131,8 +131,9 @@ public:
     }
     // Connects a timer to a handler that never starts again while an earlier run of itself waits
     // on the bus, nor while another operation of the window does; a run of failing ticks is
-    // reported once, and the adapter's box comes once per run of failures of one request (its
-    // Cancel calls automaticReadingCancelled). Ticks of a closing window do nothing.
+    // reported once, and the adapter's box comes once per run of failures of one request (after
+    // Cancel the ticks go on, quietly while that request keeps failing). Ticks of a closing
+    // window do nothing.
     template <class F> void onTick(QTimer* timer, F handler);
 
     // How the main window's frame around the window looks: never a maximise button.
@@ -154,10 +155,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The window's own answer to a close while it is not on the bus; the default accepts.
     virtual void closeIdle(QCloseEvent* event);
-    // The user answered Cancel to the adapter's box about a failing timed read: a window with a
-    // Stop stops its automatic reading; by default the reads go on, quietly until another
-    // request fails.
-    virtual void automaticReadingCancelled() {}
     // The window or, inside the main window, its frame.
     QWidget* frame();
 

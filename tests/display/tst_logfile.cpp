@@ -123,7 +123,7 @@ void TstLogFile::aFolderThatCannotBeMade() {
     const QString folder = parent + QStringLiteral("/logs");
     LogFile file;
     QCOMPARE(file.open(folder + QStringLiteral("/run.xls")),
-             QStringLiteral("The folder %1 could not be created: %2")
+             QStringLiteral("the folder %1 could not be created: %2")
                  .arg(QDir::toNativeSeparators(folder), reason));
     QVERIFY(!file.isOpen());
     QVERIFY(!file.appendLine(QStringLiteral("row")).isEmpty());

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -23,7 +24,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
+#include <cstring>
 #include <optional>
+#include <sys/resource.h>
 
 using display::LogToFileFRM;
 
@@ -67,6 +71,28 @@ const QString ExampleRow =
     tabs("45⇥30⇥-69⇥128⇥255⇥0⇥2000⇥82⇥5400000⇥2636⇥1.17⇥3.283⇥0x5, 0xC0⇥12.35⇥12-16-2024_8-27-17 AM");
 const QString ExampleReads = QStringLiteral("77 26 25 27 30 31 32 28 29 2A 2B 2C 2D 2E 2F 21 22 41 42");
 
+// Limits the size of files this process writes, for the life of the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 } // namespace
 
 class TstLogToFile : public QObject {
@@ -97,6 +123,8 @@ private slots:
     void closingDuringARowWritesNothing_data();
     void closingDuringARowWritesNothing();
     void folderFallsBackToUserData();
+    void cancelledReadsLeaveTheirFieldEmpty();
+    void aFolderThatCannotBeMade();
 
 private:
     std::unique_ptr<WindowBench> m_bench;
@@ -486,13 +514,15 @@ void TstLogToFile::failingRowStopsTheRun() {
     tick();
     QCOMPARE(lines().size(), 2);
     timer()->start(); // running, as after Start
+    std::optional<FileSizeLimit> full;
     if (bus) {
         QVERIFY(m_bench->board().faults().parse("smbus-read@2E:22#1"));
     } else {
-        QVERIFY(QFile::remove(path()));
-        QVERIFY(QDir(m_folder->path()).mkdir(FileName));
+        // The disk is full: the row does not fit.
+        full.emplace(static_cast<rlim_t>(QFileInfo(path()).size() + 10));
     }
     tick();
+    full.reset();
     QCOMPARE(m_bench->messages().boxes().size(), 1);
     QVERIFY(!timer()->isActive());
     QCOMPARE(enabledStates(), "BAUDCsT");
@@ -500,8 +530,56 @@ void TstLogToFile::failingRowStopsTheRun() {
         QVERIFY(m_bench->messages().boxes().first().text.startsWith("Error:"));
         QCOMPARE(lines().size(), 2);
     } else {
-        QVERIFY(m_bench->messages().boxes().first().text.contains(QDir::toNativeSeparators(path())));
+        // The system's reason, and the file ends on its last whole row.
+        QCOMPARE(m_bench->messages().boxes().first().text,
+                 QStringLiteral("The log file %1 cannot be written: %2")
+                     .arg(QDir::toNativeSeparators(path()), QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QCOMPARE(lines().size(), 2);
     }
+}
+
+void TstLogToFile::cancelledReadsLeaveTheirFieldEmpty() {
+    // An XFC5231 over the adapter; remote 2's reading fails three times, Cancel in the box.
+    start(ChipModel::XFC5231, {{0x26, 0x2D}, {0x25, 0x1E}, {0x27, 0x37}});
+    QVERIFY(open());
+    for (int k = 3; k < 22; ++k)
+        if (box(k)->isVisible())
+            box(k)->setChecked(false);
+    startRun();
+    QVERIFY(m_bench->board().faults().parse("usb-read@2E:27#3"));
+    m_bench->messages().answer(winui::MsgResult::Cancel);
+    for (int row = 0; row < 4; ++row)
+        tick();
+    // One box for the run of failures; logging went on.
+    QCOMPARE(m_bench->messages().texts(), QStringList{"USB Vendor Request Error, close software?"});
+    const QStringList rows = lines().mid(1);
+    QCOMPARE(rows.size(), 4);
+    for (int row = 0; row < 4; ++row) {
+        const QStringList fields = rows[row].split(QLatin1Char('\t'));
+        QCOMPARE(fields.mid(0, 3), (QStringList{"45", "30", row < 3 ? "" : "55"}));
+    }
+}
+
+void TstLogToFile::aFolderThatCannotBeMade() {
+    // Neither the program folder nor the user's data folder can hold the log.
+    QTemporaryDir data;
+    QFile blocker(data.path() + "/file");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_DATA_HOME", (data.path() + "/file/data").toLocal8Bit());
+    winui::setProgramFolder(m_folder->path() + "/missing");
+    start(ChipModel::XFC5232);
+    LogToFileFRM* w = open();
+    QVERIFY(w);
+    click("StartCMD");
+    qunsetenv("XDG_DATA_HOME");
+    QVERIFY(!timer()->isActive());
+    QCOMPARE(m_bench->messages().boxes().size(), 1);
+    const QString folder = QFileInfo(w->LogFileName()).absolutePath();
+    QCOMPARE(m_bench->messages().boxes().first().text,
+             QStringLiteral("The log file %1 cannot be written: the folder %2 could not be created: %3")
+                 .arg(w->LogFileName(), QDir::toNativeSeparators(folder),
+                      QString::fromLocal8Bit(std::strerror(ENOTDIR))));
 }
 
 void TstLogToFile::slowBusNeverInterleavesRows() {

@@ -98,6 +98,7 @@ private slots:
     void openedAgainDuringItsLoad();
     void failedPollReadIsNotShown_data();
     void failedPollReadIsNotShown();
+    void oneBoxPerRunOfFailures();
 
 private:
     std::unique_ptr<WindowBench> m_bench;
@@ -968,6 +969,36 @@ void TstVisual::failedPollReadIsNotShown() {
     QCOMPARE(lamp(0)->value(), localLamp);
     QVERIFY(chart() != chartBefore);
     QCOMPARE(writes(), QStringList());
+}
+
+void TstVisual::oneBoxPerRunOfFailures() {
+    start(ChipModel::XFC5232, {{0x26, 0x2D}});
+    QVERIFY(open());
+    tick();
+    // Every read of the local temperature fails; Cancel in the box.
+    QVERIFY(m_bench->board().faults().parse("usb-read@2E:26"));
+    m_bench->messages().setDefaultAnswer(winui::MsgResult::Cancel);
+    for (int poll = 0; poll < 20; ++poll)
+        tick();
+    QCOMPARE(m_bench->messages().boxes().size(), 1);
+    QCOMPARE(m_bench->messages().boxes().first().text, "USB Vendor Request Error, close software?");
+    QCOMPARE(m_bench->messages().ends(), 0);
+    // Another request failing asks again; so does the same one after a poll without failure.
+    m_bench->board().faults().clear();
+    QVERIFY(m_bench->board().faults().parse("usb-read@2E:25"));
+    tick();
+    tick();
+    QCOMPARE(m_bench->messages().boxes().size(), 2);
+    m_bench->board().faults().clear();
+    tick();
+    QVERIFY(m_bench->board().faults().parse("usb-read@2E:25#1"));
+    tick();
+    QCOMPARE(m_bench->messages().boxes().size(), 3);
+    // OK in the box ends the program.
+    m_bench->messages().setDefaultAnswer(winui::MsgResult::OK);
+    QVERIFY(m_bench->board().faults().parse("usb-read@2E:26#1"));
+    tick();
+    QCOMPARE(m_bench->messages().ends(), 1);
 }
 
 QTEST_MAIN(TstVisual)
