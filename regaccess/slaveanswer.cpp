@@ -32,18 +32,20 @@ void SlaveAnswer::answer(int device, int pointer, int value, bool read, int type
         return;
     if (type != RegisterRequestSource::D8_AP8_DA8 && type != RegisterRequestSource::D8_DA8)
         return; // a shape without a transfer here: a 16-bit value is not sent as one byte
-    // One transfer of the window at a time; the polling timer serves no request meanwhile.
-    shell::ChipWindow::BusScope scope(*m_window);
-    if (!scope)
-        return;
-    try {
-        if (read)
-            readBack(device, pointer, type);
-        else
-            write(device, pointer, value, type);
-    } catch (const XfcError& e) {
-        report(e);
-    }
+    // One transfer of the window at a time: a request made while another waits on the bus is
+    // sent when that one is over (the last one for each register and direction).
+    const QString key =
+        QStringLiteral("%1 %2 %3").arg(read ? QLatin1Char('r') : QLatin1Char('w')).arg(device).arg(pointer);
+    m_window->queueOnBus(key, [this, device, pointer, value, read, type] {
+        try {
+            if (read)
+                readBack(device, pointer, type);
+            else
+                write(device, pointer, value, type);
+        } catch (const XfcError& e) {
+            report(e);
+        }
+    });
 }
 
 void SlaveAnswer::write(int device, int pointer, int value, int type) {
