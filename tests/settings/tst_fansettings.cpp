@@ -542,34 +542,77 @@ void TstFanSettings::progressStepsWithTheReads() {
 }
 
 void TstFanSettings::tooltips_data() {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("tip");
-    QTest::newRow("behaviour of fan 1") << "FanBehaviorCOMBO_0"
-                                        << "Fan1 behavior/association.";
-    QTest::newRow("spin-up of fan 4") << "FanSpinUpTimeoutCOMBO_3"
-                                      << "Fan4 spinup timeout.";
-    QTest::newRow("frequency of fan 2") << "PWMFreqCOMBO_1"
-                                        << "Set FAN2 frequency (only available in low frequency mode).";
-    QTest::newRow("duty of fan 3") << "PWMDutyCycleSlider_2"
-                                   << "Set PWM3 duty cycle (only  available in manual mode).";
-    QTest::newRow("improved ramp-up of fan 2") << "ImprovedAcousticRampUpCHK_1"
-                                               << "Enable Improved Acoustic Ramp-up for Fan 2.";
-    QTest::newRow("continuous of fan 4") << Continuous + "_3"
-                                         << "Enable continuous TACH measurement for fan 4.";
-    QTest::newRow("fan 4's high frequency box") << "EnableHFModeCHK_3"
-                                                << "";
-    QTest::newRow("refresh") << "RefreshCMD_0"
-                             << "Read from the XFC52XX again and update this form with any found settings.";
-    QTest::newRow("pin 9/14") << "TACHConfigCOMBO"
-                              << "Configure pin 9/14.";
+    QTest::addColumn<ChipModel>("model");
+    QTest::addColumn<QString>("control"); // a per-fan control's name without its index
+    QTest::addColumn<QString>("tip");     // with %1 for the fan's number
+    QTest::addColumn<QString>("fans");    // the fans whose control carries it; empty: window-wide
+    const auto row = [](const QByteArray& name, ChipModel model, const QString& control, const QString& tip,
+                        const QString& fans) {
+        QTest::newRow(name.constData()) << model << control << tip << fans;
+    };
+    const ChipModel c43 = ChipModel::XFC5243;
+    row("behaviour", c43, "FanBehaviorCOMBO", "Fan%1 behavior/association.", "123");
+    row("spin-up", c43, "FanSpinUpTimeoutCOMBO", "Fan%1 spinup timeout.", "1234");
+    row("pulses", c43, "TachPulsesPerRevCOMBO", "Fan%1 TACH pulses per rev.", "1234");
+    row("frequency", c43, "PWMFreqCOMBO", "Set FAN%1 frequency (only available in low frequency mode).",
+        "123");
+    row("ramp-up speed", c43, "PWMRampUpSpeedCOMBO", "Select Fan%1 rampup speed.", "123");
+    row("invert", c43, "InvertPWMCHK", "Invert PWM%1 output.", "123");
+    row("Tmin switch-off", c43, "TMinSwitchoff", "Allow Fan%1 to turn off when temp is below Tmin-Hyst",
+        "123");
+    row("mask", c43, "MaskAlertCHK", "Mask Fan%1 SMBusAlert interrupt output.", "1234");
+    row("improved ramp-up", c43, "ImprovedAcousticRampUpCHK", "Enable Improved Acoustic Ramp-up for Fan %1.",
+        "123");
+    row("high frequency, none on fan 4", c43, "EnableHFModeCHK", "Enable high frequency mode for fan %1.",
+        "123");
+    row("continuous", c43, Continuous, "Enable continuous TACH measurement for fan %1.", "1234");
+    row("max duty", c43, "MaxPWMSlider", "Set PWM%1 max duty cycle.", "123");
+    row("duty, two blanks", c43, "PWMDutyCycleSlider",
+        "Set PWM%1 duty cycle (only  available in manual mode).", "123");
+    row("min duty", c43, "MinPWMSlider", "Set PWM%1 min duty cycle.", "123");
+    row("pin 9/14", c43, "TACHConfigCOMBO", "Configure pin 9/14.", "");
+    row("pins 5/10", c43, "ConfigPWM2COMBO", "Configure pins 5/10.", "");
+    row("tabs", c43, "FanTab", "Current fan configuration.", "");
+    row("fast tach", c43, "FastTachCHK", "Enable Fast Tach Measurements.", "");
+    row("sync", c43, "SyncFansCHK", "Sync Fan Speed Measurements.", "");
+    row("refresh", c43, "RefreshCMD_0",
+        "Read from the XFC52XX again and update this form with any found settings.", "");
+    row("XFC5244 behaviour", ChipModel::XFC5244, "FanBehaviorCOMBO", "Fan%1 behavior/association.", "123");
+    // The other two windows: the sliders only.
+    const QString slide = QStringLiteral("Slide this to adjust the Fan Speed");
+    for (const ChipModel model : {ChipModel::XFC5231, ChipModel::XFC5246}) {
+        const QByteArray m = model == ChipModel::XFC5231 ? "XFC5231 " : "XFC5246 ";
+        row(m + "duty", model, "PWMDutyCycleSlider", slide, "123");
+        row(m + "max duty", model, "MaxPWMSlider", slide, "123");
+        row(m + "min duty", model, "MinPWMSlider", slide, "123");
+        row(m + "behaviour has none", model, "FanBehaviorCOMBO", "", "123");
+        row(m + "refresh has none", model, "RefreshCMD_0", "", "");
+    }
 }
 
 void TstFanSettings::tooltips() {
+    QFETCH(ChipModel, model);
     QFETCH(QString, control);
     QFETCH(QString, tip);
-    bench(ChipModel::XFC5243);
+    QFETCH(QString, fans);
+    bench(model);
     FanSettingsWindow* w = open();
-    QCOMPARE(child<QWidget>(w, control)->toolTip(), tip);
+    QVERIFY(w);
+    if (fans.isEmpty()) {
+        QCOMPARE(child<QWidget>(w, control)->toolTip(), tip);
+        return;
+    }
+    for (int fan = 1; fan <= 4; ++fan) {
+        auto* c = w->findChild<QWidget*>(control + QLatin1Char('_') + QString::number(fan - 1));
+        if (!fans.contains(QString::number(fan))) {
+            // A fan without it has none, or no such control.
+            if (c)
+                QCOMPARE(c->toolTip(), QString());
+            continue;
+        }
+        QVERIFY2(c, qPrintable(QStringLiteral("fan %1").arg(fan)));
+        QCOMPARE(c->toolTip(), tip.contains("%1") ? tip.arg(fan) : tip);
+    }
 }
 
 void TstFanSettings::applyPathWritesNothing() {

@@ -86,6 +86,7 @@ private slots:
     void firstFamilyBoxes_data();
     void firstFamilyBoxes();
     void firstFamilyWithoutModel();
+    void vccpLowReadAtEveryTabChange();
     void failingReadLeavesTheWindowUsable();
 
     void secondFamilyOpening();
@@ -103,6 +104,9 @@ private slots:
     void thermIntervalAndStart();
     void thermTick();
     void thermRefresh();
+    void thermDelayConfirmedWhileRunningRestartsTheCountdown();
+    void tooltips_data();
+    void tooltips();
 
     void thermChangeDuringAWait_data();
     void thermChangeDuringAWait();
@@ -391,6 +395,26 @@ void TstTempSettings::firstFamilyWithoutModel() {
     QCOMPARE(transfers(), seq("R 36, W 36 00"));
 }
 
+void TstTempSettings::vccpLowReadAtEveryTabChange() {
+    bench(ChipModel::XFC5243, {{0x36, 0x00}});
+    auto* w = open<TemperatureSettingsFRM>("mnuConfigTemps");
+    auto* vccp = child<QCheckBox>(w, "VccpLowCHK");
+    QVERIFY(!vccp->isChecked());
+    // The bit changes behind the window; each tab shown, the box follows the chip, whichever tab
+    // it is and whether or not that tab was shown before.
+    bool set = false;
+    for (const int tab : {1, 2, 0, 2, 1}) {
+        set = !set;
+        m_bench->board().setReg(0x36, set ? 0x02 : 0x00);
+        clearTrace();
+        showTab(w, tab);
+        QCOMPARE(vccp->isChecked(), set);
+        QVERIFY(transfers().contains("R 36"));
+        // Shown as read: the register keeps its value.
+        QCOMPARE(m_bench->board().reg(0x36), set ? 0x02 : 0x00);
+    }
+}
+
 void TstTempSettings::failingReadLeavesTheWindowUsable() {
     bench(ChipModel::XFC5231, {{0x36, 0x40}});
     m_bench->useSMBus();
@@ -630,6 +654,110 @@ void TstTempSettings::thermRefresh() {
     QCOMPARE(transfers(), seq("R 7A"));
     QCOMPARE(child<instruments::GSlider>(w, "THERMLimitSlider")->value(), 50);
     QCOMPARE(child<QLabel>(w, "THERMLimitLBL")->text(), "1.16076");
+}
+
+void TstTempSettings::thermDelayConfirmedWhileRunningRestartsTheCountdown() {
+    bench(ChipModel::XFC5231);
+    auto* w = open<THERMFRM>("mnuTHERM");
+    confirm(w, "THERMAssertionCountTXT", "3000");
+    click(w, "StartCMD");
+    QTimer* timer = w->timer();
+    QVERIFY(timer->isActive());
+    // Some of the countdown has passed; the same delay confirmed starts it again from the full
+    // interval, and so does a new one.
+    QTRY_VERIFY(timer->remainingTime() < 2900);
+    confirm(w, "THERMAssertionCountTXT", "3000");
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 3000);
+    QVERIFY2(timer->remainingTime() > 2900, qPrintable(QString::number(timer->remainingTime())));
+    QTRY_VERIFY(timer->remainingTime() < 2900);
+    confirm(w, "THERMAssertionCountTXT", "2950");
+    QCOMPARE(timer->interval(), 2950);
+    QVERIFY2(timer->remainingTime() > 2850, qPrintable(QString::number(timer->remainingTime())));
+    QCOMPARE(child<QPushButton>(w, "StartCMD")->text(), "Stop");
+    click(w, "StartCMD");
+}
+
+void TstTempSettings::tooltips_data() {
+    QTest::addColumn<ChipModel>("model");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");  // with three tips: the name without its tab's index
+    QTest::addColumn<QStringList>("tips"); // one, or one per tab: local, remote 1, remote 2
+    const auto row = [](const char* name, ChipModel model, const char* menu, const char* window,
+                        const QString& control, const QStringList& tips) {
+        QTest::newRow(name) << model << QString::fromLatin1(menu) << QString::fromLatin1(window) << control
+                            << tips;
+    };
+    const auto first = [&](const char* name, const QString& control, const QStringList& tips) {
+        row(name, ChipModel::XFC5231, "mnuConfigTemps", TemperatureSettingsFRM::Name, control, tips);
+    };
+    first("first family: tabs", "TempTab", {"Temperature channel tab."});
+    first("first family: cycle time", "RemoteCycleCOMBO", QStringList(3, "Dyanamic TMin timer."));
+    first("first family: dynamic Tmin", "EnableTminCHK",
+          {"Enable Dynamic Tmin for Local temperature channel.",
+           "Enable Dynamic Tmin for remote 1 temperature channel.",
+           "Enable Dynamic Tmin for remote 2  temperature channel."});
+    first("first family: operating point", "CopyOpPtCHK",
+          {"Enable dynamic operating point for local temp.",
+           "Enable dynamic operating point for remote 1 temp.",
+           "Enable dynamic operating point for remote 2  temp."});
+    first("first family: Vccp low", "VccpLowCHK", {"Enable Vccp low feature."});
+
+    const auto second = [&](const char* name, const QString& control, const QStringList& tips) {
+        row(name, ChipModel::XFC5245, "mnuConfigTemps", TemperatureSettings46FRM::Name, control, tips);
+    };
+    second("second family: tabs", "TempTab", {"Temperature channel select tab."});
+    second("second family: smoothing time", "PWMRampUpSpeedCOMBO",
+           {"Temperature smoothing time for local temperature channel",
+            "Temperature smoothing time for remote 1 temperature channel",
+            "Temperature smoothing time for remote 2  temperature channel"});
+    second("second family: smoothing", "ImprovedAcousticRampUpCHK",
+           {"Enable local temp temperature smoothing.", "Enable remote 1 temp temperature smoothing.",
+            "Enable remote 2 temp temperature smoothing."});
+    second("second family: slow bit", "SlowBitCHK",
+           {"Increase temperature smoothing on local channel X4.",
+            "Increase temperature smoothing on remote 1 channel X4.",
+            "Increase temperature smoothing on remote 2 channel X4."});
+    second("second family: mask", "MaskInterrupt",
+           {"Mask local temp SMBAlert.", "Mask remote 1 temp SMBAlert.", "Mask remote 2 temp SMBAlert."});
+    second("second family: offset", "TemperatureOffsetTXT",
+           {"Local temperature error offset.", "Remote 1 temperature error offset.",
+            "Remote 2 temperature error offset."});
+    second("second family: resolution", "TempOffsetResolutionCOMBO",
+           {"Set the resolution of the offset erro register."});
+    second("second family: averaging", "AveragingCHK_0", {"Enable ADC averaging/smoothing."});
+    second("second family: refresh", "RefreshCMD", {"Refresh this form."});
+
+    const auto therm = [&](const char* name, const QString& control, const QStringList& tips) {
+        row(name, ChipModel::XFC5243, "mnuTHERM", THERMFRM::Name, control, tips);
+    };
+    therm("THERM: graph", "THERMTimerStrip", {"THERM timer assertion graph."});
+    therm("THERM: limit", "THERMLimitSlider", {"THERM Timer Limit"});
+    therm("THERM: delay", "THERMAssertionCountTXT", {"Read THERM assertions delay"});
+    therm("THERM: start", "StartCMD", {"Start monitoring THERM assertions"});
+    therm("THERM: refresh", "RefreshCMD", {"Single refresh of the THERM assertion register."});
+    therm("THERM: type has none", "THERMTYPECOMBO", {""});
+}
+
+void TstTempSettings::tooltips() {
+    QFETCH(ChipModel, model);
+    QFETCH(QString, menu);
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QStringList, tips);
+    bench(model);
+    QWidget* w = openWindow(qPrintable(menu), window);
+    QVERIFY(w);
+    if (tips.size() == 1) {
+        QCOMPARE(child<QWidget>(w, control)->toolTip(), tips.first());
+        return;
+    }
+    for (int k = 0; k < 3; ++k) {
+        auto* c = child<QWidget>(w, control + QLatin1Char('_') + QString::number(k));
+        QVERIFY(c);
+        QCOMPARE(c->toolTip(), tips.at(k));
+    }
 }
 
 // On a slow or failing bus -----------------------------------------------------------------------
