@@ -80,6 +80,7 @@ private slots:
     void lampsShowStatus_data();
     void lampsShowStatus();
     void openingAgainResetsSelection();
+    void fanTracesTakeTheirCaptionColours();
     void hoverColouring();
     void dragWritesAtTheNextTick_data();
     void dragWritesAtTheNextTick();
@@ -562,6 +563,31 @@ void TstVisual::openingAgainResetsSelection() {
     // The charts keep their points.
     QCOMPARE(tempFan()->pointCount(0), 1);
     QCOMPARE(voltage()->pointCount(0), 1);
+}
+
+void TstVisual::fanTracesTakeTheirCaptionColours() {
+    start(ChipModel::XFC5232);
+    FRMVisual* w = open();
+    QVERIFY(w);
+    Strip* s = tempFan();
+    // Every caption entry and every trace in a colour of its own, none of them a default one.
+    const auto captionColour = [](int entry) { return 0x101000 * entry + 0x000011; };
+    const auto traceColour = [](int trace) { return 0x000101 * (trace + 1) + 0x220000; };
+    for (int entry = 1; entry <= 9; ++entry)
+        s->setCaptionColor(entry, captionColour(entry));
+    for (int trace = 0; trace < 10; ++trace)
+        s->setTraceColor(trace, traceColour(trace));
+    // Opened again, the window loads again: the fan speeds (traces 3 to 6) take the colours of
+    // "Fan1" to "Fan4" (entries 4 to 7); the temperatures and the duty cycles keep theirs, and
+    // "Fan RPM" (entry 8) gives its colour to no trace.
+    QCOMPARE(openKeepingTrace(), w);
+    for (int trace = 0; trace < 10; ++trace) {
+        const bool fan = trace >= 3 && trace <= 6;
+        QCOMPARE(s->traceColor(trace), fan ? captionColour(trace + 1) : traceColour(trace));
+    }
+    QCOMPARE(s->captionText(4), "Fan1");
+    QCOMPARE(s->captionText(7), "Fan4");
+    QCOMPARE(s->captionColor(8), captionColour(8));
 }
 
 void TstVisual::hoverColouring() {
