@@ -77,11 +77,15 @@ private slots:
     void failedMicroReadWritesNothing();
     void changeDuringAnUpdateFollowsIt();
     void heaterWindow();
+    void heaterWindowShowsEachHeater_data();
+    void heaterWindowShowsEachHeater();
     void heaterWindowBoxClick();
     void heaterWindowFailedRead();
     void diagnostics_data();
     void diagnostics();
     void diagnosticsOpensOnce();
+    void diagnosticsToolTips_data();
+    void diagnosticsToolTips();
 };
 
 void TstBoardHeaters::heaterBytes_data() {
@@ -254,6 +258,33 @@ void TstBoardHeaters::heaterWindow() {
     QCOMPARE(shows(w, "Label1_1"), "Frequency (Hz)");
 }
 
+void TstBoardHeaters::heaterWindowShowsEachHeater_data() {
+    QTest::addColumn<int>("byte0");
+    QTest::addColumn<QString>("heater1");
+    QTest::addColumn<QString>("heater2");
+    QTest::newRow("0x01: heater 1 only") << 0x01 << "ticked"
+                                         << "clear";
+    QTest::newRow("0x02: heater 2 only") << 0x02 << "clear"
+                                         << "ticked";
+    QTest::newRow("0xFD: the supply and upper bits tell nothing") << 0xFD << "ticked"
+                                                                  << "clear";
+}
+
+void TstBoardHeaters::heaterWindowShowsEachHeater() {
+    QFETCH(int, byte0);
+    QFETCH(QString, heater1);
+    QFETCH(QString, heater2);
+    WindowBench bench(ChipModel::XFC5231);
+    bench.board().setMicro(static_cast<uint8_t>(byte0), 0x00);
+    auto* w = openByName<board::HeaterFRM>(bench);
+    QVERIFY(w);
+    QCOMPARE(shows(w, "EnableHeaterCHK_0"), heater1);
+    QCOMPARE(shows(w, "EnableHeaterCHK_1"), heater2);
+    // The heaters stay as the board holds them.
+    QCOMPARE(events(bench.trace()), QStringList{"uC read"});
+    QCOMPARE(bench.board().micro(), (std::array<uint8_t, 2>{static_cast<uint8_t>(byte0), 0x00}));
+}
+
 void TstBoardHeaters::heaterWindowBoxClick() {
     WindowBench bench(ChipModel::XFC5231);
     bench.board().setMicro(0x03, 0x00);
@@ -406,6 +437,37 @@ void TstBoardHeaters::diagnosticsOpensOnce() {
     QVERIFY(bench.trace().isEmpty());
     QCOMPARE(shows(w, "DeviceAddressLBL"), "Device Address: 0x2E");
     QCOMPARE(shows(w, "L12VSupplyLBL"), "12V supply OK.");
+}
+
+void TstBoardHeaters::diagnosticsToolTips_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("12V") << "L12VSupplyLBL"
+                         << "12V Supply status.";
+    QTest::newRow("5V") << "L5VSupplyLBL"
+                        << "5V Supply status.";
+    QTest::newRow("device type") << "DeviceTypeLBL"
+                                 << "Device information.";
+    QTest::newRow("device address") << "DeviceAddressLBL"
+                                    << "Device Address.";
+    QTest::newRow("medium") << "CommsTypeLBL"
+                            << "How the evaluation software is communicating with the XFC52XX.";
+    QTest::newRow("power supply frame") << "Frame1"
+                                        << "";
+    QTest::newRow("communications frame") << "Frame2"
+                                          << "";
+}
+
+void TstBoardHeaters::diagnosticsToolTips() {
+    QFETCH(QString, control);
+    QFETCH(QString, tip);
+    WindowBench bench(ChipModel::XFC5246);
+    bench.setModel(ChipModel::XFC5246);
+    auto* w = openDiagnostics<board::DiagnosticsFRM>(bench, "mnuDiagnostics");
+    QVERIFY(w);
+    QWidget* c = w->findChild<QWidget*>(control);
+    QVERIFY(c);
+    QCOMPARE(c->toolTip(), tip);
 }
 
 QTEST_MAIN(TstBoardHeaters)

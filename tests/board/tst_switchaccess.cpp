@@ -17,10 +17,12 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMap>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
 using board::BoardFrame;
 using board::BoardWindow;
@@ -120,6 +122,19 @@ public:
     void StopAutomaticReading() override {}
 };
 
+// The trace as events() gives it, with the switch chips' reads as "4B?".
+QStringList eventsWithSwitchReads(const QStringList& trace) {
+    QStringList out;
+    for (const QString& line : trace) {
+        const QStringList p = line.split(QLatin1Char(' '));
+        if (p.size() >= 5 && p[0].endsWith(QLatin1String("switch-read")))
+            out << p[1] + QLatin1Char('?');
+        else
+            out << events({line});
+    }
+    return out;
+}
+
 } // namespace
 
 class TstSwitchAccess : public QObject {
@@ -130,6 +145,12 @@ private slots:
     void showingAgainReadsNothing();
     void openingSetsSwitchesByRules();
     void secondWindowLoadWritesNoPin10Bit();
+    void refreshReadsInOrder_data();
+    void refreshReadsInOrder();
+    void controlTexts_data();
+    void controlTexts();
+    void drawingCaptions_data();
+    void drawingCaptions();
     void refreshShows_data();
     void refreshShows();
     void userChanges_data();
@@ -288,6 +309,217 @@ void TstSwitchAccess::secondWindowLoadWritesNoPin10Bit() {
     QVERIFY(!events(bench.trace()).contains("78<-00"));
     QVERIFY(events(bench.trace()).contains("7D<-00"));
     QCOMPARE(bench.board().switchValue(0x4B), 0x80);
+}
+
+void TstSwitchAccess::refreshReadsInOrder_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("transfers");
+    // The microcontroller, the switch chips (the pin-function rules keep every switch they do not
+    // set), then each list's register read just before the list is set, its handler reading and
+    // writing it back at once; the switch chips once more at the end. One read of 0x78 serves two
+    // lists; 0x7C is read once for each GPIO list.
+    QTest::newRow("XFC5231: THERM directions in the Trange registers")
+        << m(ChipModel::XFC5231) << "78=03,7D=01,6F=01,7C=0C,60=08,5F=00,61=08"
+        << QStringList{"uC read", "4B?",     "4A?",     "read 78", "read 78", "78<-03",  "read 78", "78<-03",
+                       "read 7D", "read 7D", "7D<-01",  "read 6F", "read 6F", "6F<-01",  "read 7C", "read 7C",
+                       "7C<-0C",  "read 7C", "read 7C", "7C<-0C",  "read 60", "read 60", "60<-08",  "read 5F",
+                       "read 5F", "5F<-00",  "read 61", "read 61", "61<-08",  "4B?",     "4A?"};
+    QTest::newRow("XFC5243: THERM directions in 0x7C")
+        << m(ChipModel::XFC5243) << "7C=E0"
+        << QStringList{"uC read", "4B?",     "4A?",     "read 78", "read 78", "78<-00",  "read 78", "78<-00",
+                       "read 7D", "read 7D", "7D<-00",  "read 6F", "read 6F", "6F<-00",  "read 7C", "read 7C",
+                       "7C<-E0",  "read 7C", "read 7C", "7C<-E0",  "read 7C", "read 7C", "7C<-E0",  "read 7C",
+                       "read 7C", "7C<-E0",  "read 7C", "read 7C", "7C<-E0",  "4B?",     "4A?"};
+    // The second window: no write-back of 0x78 while it loads, and the THERM output and timer
+    // boxes read 0x7C three times and 0x78 once more.
+    QTest::newRow("XFC5246") << m(ChipModel::XFC5246) << "7D=02"
+                             << QStringList{"uC read", "4B?",     "4A?",     "read 78", "read 7D", "read 7D",
+                                            "7D<-02",  "read 6F", "read 6F", "6F<-00",  "read 7C", "read 7C",
+                                            "7C<-00",  "read 7C", "read 7C", "7C<-00",  "read 60", "read 60",
+                                            "60<-00",  "read 5F", "read 5F", "5F<-00",  "read 61", "read 61",
+                                            "61<-00",  "read 7C", "read 7C", "read 7C", "read 78", "4B?",
+                                            "4A?"};
+}
+
+void TstSwitchAccess::refreshReadsInOrder() {
+    QFETCH(int, model);
+    QFETCH(QString, setup);
+    QFETCH(QStringList, transfers);
+    WindowBench bench(boardModel(model));
+    setUpBoard(bench, setup);
+    BoardWindow* w = openBoard(bench, modelOf(model));
+    QVERIFY(w);
+    // Without the automatic set-up the switch chips are only read.
+    for (const char* box : {"AutoCFG31CHK", "AutoCFG32CHK"})
+        child<QCheckBox>(w, box)->setChecked(false);
+    bench.board().clearTrace();
+    QTest::mouseClick(child(w, "RefreshCMD"), Qt::LeftButton);
+    QVERIFY(boardtest::waitIdle(w));
+    QCOMPARE(eventsWithSwitchReads(bench.trace()), transfers);
+    QVERIFY(bench.main().commsManager()->isActive());
+}
+
+void TstSwitchAccess::controlTexts_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("what"); // "tip", "caption" or "entries"
+    QTest::addColumn<QStringList>("expected");
+    const auto c31 = m(ChipModel::XFC5231);
+    const auto c46 = m(ChipModel::XFC5246);
+    for (const int model : {c31, c46}) {
+        const QByteArray window = model == c31 ? "first window: " : "second window: ";
+        const auto row = [&](const char* name, const char* control, const char* what, const QStringList& e) {
+            QTest::newRow((window + name).constData()) << model << control << what << e;
+        };
+        row("pin 15 tip", "PWM1_XTOCfgCOMBO", "tip", {"Program pin 15"});
+        row("pin 9 tip", "TACHConfigCOMBO", "tip", {"Program pin 9"});
+        row("THERM enable tip", "THERM_5VCOMBO", "tip", {"Enable/Disable THERM"});
+        row("GPIO direction has no tip", "GPIODirCOMBO", "tip", {""});
+        row("GPIO polarity tip", "GPIOPolCOMBO", "tip", {"Set GPIO Polarity"});
+        row("pin 5 tip", "ConfigPWM2COMBO", "tip", {"Configure Pin 5"});
+        row("local THERM direction tip", "THERMDirection_0", "tip", {"Local temp therm direction."});
+        row("remote 1 THERM direction tip", "THERMDirection_1", "tip", {"Remote 1 temp therm direction."});
+        row("remote 2 THERM direction tip", "THERMDirection_2", "tip", {"Remote 2 temp therm direction."});
+        row("Q1 heater tip, first drawing", "Q131", "tip", {"Enable eval board heaters for Q1"});
+        row("Q2 heater tip, first drawing", "Q231", "tip", {"Enable eval board heaters for Q2"});
+        row("Q1 heater, second drawing: none", "Q132", "tip", {""});
+        row("Q2 heater, second drawing: none", "Q232", "tip", {""});
+        row("refresh tip", "RefreshCMD", "tip",
+            {"Read settings from the eval board to set up this window again."});
+        row("automatic set-up tip, first drawing", "AutoCFG31CHK", "tip",
+            {"Automatically configure switches when dropdown list changes."});
+        row("automatic set-up, second drawing: no tip", "AutoCFG32CHK", "tip", {""});
+        for (const char* box : {"AutoCFG31CHK", "AutoCFG32CHK"})
+            row(box, box, "caption", {"Automatically configure switches when dropdown list changes"});
+        row("THERM direction captions", "THERMDirFrame", "caption", {"IntTemp", "Ext 1 Temp", "Ext 2 Temp"});
+        row("THERM direction entries", "THERMDirection_1", "entries",
+            {"THERM is input only", "THERM is bi-directional"});
+    }
+    QTest::newRow("first window: THERM enable entries")
+        << c31 << "THERM_5VCOMBO"
+        << "entries" << QStringList{"THERM is Disabled", "THERM is Enabled"};
+    QTest::newRow("second window: THERM enable entries")
+        << c46 << "THERM_5VCOMBO"
+        << "entries" << QStringList{"THERM Disabled, 2.5V Enabled", "THERM Enabled, 2.5V Disabled"};
+    QTest::newRow("second window: THERM output captions")
+        << c46 << "THERMOPtionPanel"
+        << "caption"
+        << QStringList{"THERM Output Enable R1", "THERM Output Enable L", "THERM Output Enable R2",
+                       "THERM Timer Enable"};
+    QTest::newRow("second window: THERM enable box") << c46 << "CHKTHERMEnable"
+                                                     << "caption" << QStringList{"THERM Enable"};
+    for (const char* box : {"CHKTHERMOP_0", "CHKTHERMOP_1", "CHKTHERMOP_2", "CHKTHERMTimer"})
+        QTest::newRow((QByteArray("second window: no tip on ") + box).constData())
+            << c46 << box << "tip" << QStringList{""};
+}
+
+void TstSwitchAccess::controlTexts() {
+    QFETCH(int, model);
+    QFETCH(QString, control);
+    QFETCH(QString, what);
+    QFETCH(QStringList, expected);
+    WindowBench bench(boardModel(model));
+    BoardWindow* w = openBoard(bench, modelOf(model));
+    QVERIFY(w);
+    QWidget* c = child(w, control);
+    QVERIFY(c);
+    QStringList seen;
+    if (what == "tip") {
+        seen << c->toolTip();
+    } else if (what == "entries") {
+        auto* list = qobject_cast<QComboBox*>(c);
+        for (int i = 0; i < list->count(); ++i)
+            seen << list->itemText(i);
+    } else if (auto* box = qobject_cast<QCheckBox*>(c)) {
+        seen << box->text();
+    } else {
+        // The captions inside a frame or panel, from the top down.
+        QList<QWidget*> parts;
+        for (QWidget* part : c->findChildren<QWidget*>())
+            if (qobject_cast<QLabel*>(part) || qobject_cast<QCheckBox*>(part))
+                parts << part;
+        std::sort(parts.begin(), parts.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        for (QWidget* part : parts)
+            seen << (qobject_cast<QLabel*>(part) ? qobject_cast<QLabel*>(part)->text()
+                                                 : qobject_cast<QCheckBox*>(part)->text());
+    }
+    QCOMPARE(seen, expected);
+}
+
+void TstSwitchAccess::drawingCaptions_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QStringList>("pins"); // beside the pin 15, pin 9 and pin 5 lists, then the others
+    QTest::addColumn<QStringList>("boxes");
+    const QStringList diodes{"D1+", "D1-", "D2+", "D2-"};
+    const QStringList firstBoxes{"To TACH 4 Circuit", "To THERM Circuit", "Disable PWM 2 fan drive circuit. ",
+                                 "Enable SMBALERT circuit for pin 10"};
+    const QStringList lowFrequency{"PWM1, low freq fan connect", "PWM2, low freq fan connect",
+                                   "PWM3, low freq fan connect"};
+    const QStringList dummy{"5V Dummy Supply"};
+    const auto c31 = m(ChipModel::XFC5231);
+    const auto c46 = m(ChipModel::XFC5246);
+    QTest::newRow("first window, first pin-out")
+        << c31 << "Frame31" << QStringList{"Pin 15", "Pin 9", "Pin 5", "PWM2/SMBALERT"} + diodes
+        << firstBoxes;
+    QTest::newRow("first window, second pin-out")
+        << c31 << "Frame32" << QStringList{"Pin 24", "Pin 14", "Pin 10", "5V"} + diodes << firstBoxes + dummy;
+    QTest::newRow("second window, first pin-out")
+        << c46 << "Frame31"
+        << QStringList{"Pin 15", "Pin 9", "Pin 5", "PWM2/SMBALERT", "PWM 1", "PWM 3"} + diodes
+        << firstBoxes + lowFrequency;
+    QTest::newRow("second window, second pin-out")
+        << c46 << "Frame32"
+        << QStringList{"Pin 24", "Pin 14", "Pin 10", "2.5V/THERM", "PWM 1", "PWM 3"} + diodes
+        << firstBoxes + lowFrequency + dummy;
+}
+
+void TstSwitchAccess::drawingCaptions() {
+    QFETCH(int, model);
+    QFETCH(QString, frame);
+    QFETCH(QStringList, pins);
+    QFETCH(QStringList, boxes);
+    WindowBench bench(boardModel(model));
+    BoardWindow* w = openBoard(bench, modelOf(model));
+    QVERIFY(w);
+    auto* f = child<BoardFrame>(w, frame);
+    QStringList pinTexts;
+    QStringList boxTexts;
+    QMap<QString, QLabel*> byText;
+    for (QLabel* l : f->findChildren<QLabel*>()) {
+        if (!l->objectName().startsWith("Label1_") || l == f->modelLabel())
+            continue;
+        byText[l->text()] = l;
+        // A circuit box is a framed rectangle filled in the tool-tip colour.
+        if (l->frameShape() == QFrame::Box) {
+            boxTexts << l->text();
+            QVERIFY(l->autoFillBackground());
+            QCOMPARE(l->palette().color(l->backgroundRole()), l->palette().color(QPalette::ToolTipBase));
+        } else {
+            pinTexts << l->text();
+        }
+    }
+    QStringList sortedPins = pins;
+    sortedPins.sort();
+    pinTexts.sort();
+    QCOMPARE(pinTexts, sortedPins);
+    QStringList sortedBoxes = boxes;
+    sortedBoxes.sort();
+    boxTexts.sort();
+    QCOMPARE(boxTexts, sortedBoxes);
+    // The pin labels of the three pin lists: left of the pin 15 and pin 9 lists on their rows,
+    // above the pin 5 list.
+    const auto place = [w](QWidget* c) { return QRect(c->mapTo(w, QPoint()), c->size()); };
+    const QRect pwm1 = place(child(w, "PWM1_XTOCfgCOMBO"));
+    const QRect tach = place(child(w, "TACHConfigCOMBO"));
+    const QRect pwm2 = place(child(w, "ConfigPWM2COMBO"));
+    const QRect p15 = place(byText.value(pins[0]));
+    const QRect p9 = place(byText.value(pins[1]));
+    const QRect p5 = place(byText.value(pins[2]));
+    QVERIFY(p15.right() < pwm1.left() && p15.top() < pwm1.center().y() && p15.bottom() > pwm1.center().y());
+    QVERIFY(p9.right() < tach.left() && p9.top() < tach.center().y() && p9.bottom() > tach.center().y());
+    QVERIFY(p5.bottom() <= pwm2.top() && p5.left() < pwm2.right() && p5.right() > pwm2.left());
 }
 
 void TstSwitchAccess::refreshShows_data() {
