@@ -1,4 +1,5 @@
 #include "app/frmmain.h"
+#include "app/routing.h"
 #include "board/boarddrawing.h"
 #include "board/boardframe.h"
 #include "board/switchaccess4546frm.h"
@@ -7,6 +8,7 @@
 #include "platform/instruments/toggle.h"
 #include "platform/winui/messagebox.h"
 #include "platform/winui/twips.h"
+#include "shell/chipwindow.h"
 #include "shell/hostports.h"
 #include "shell/pollingpause.h"
 #include "shell/startupstate.h"
@@ -171,6 +173,8 @@ private slots:
     void closedDuringRefresh();
     void closedDuringAnOperation_data();
     void closedDuringAnOperation();
+    void closedAtAStepOfAnOperation_data();
+    void closedAtAStepOfAnOperation();
     void refreshClickDuringRefreshRunsAfterIt();
     void changesDuringAWaitRunAfterIt();
     void toggleDuringAWaitReachesTheSwitch_data();
@@ -1113,6 +1117,76 @@ void TstSwitchAccess::closedDuringAnOperation() {
     QTest::qWait(100);
     QCOMPARE(bench.board().micro()[0] & 0x01, 0); // the heater was never switched on
     QVERIFY(bench.main().commsManager()->isActive());
+    QCOMPARE(PollingPause::depth(), 0);
+    QVERIFY(bench.messages().boxes().isEmpty());
+}
+
+void TstSwitchAccess::closedAtAStepOfAnOperation_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QStringList>("before"); // the transfers that went out when the window closed
+    const auto c31 = m(ChipModel::XFC5231);
+    const auto c46 = m(ChipModel::XFC5246);
+    QTest::newRow("second window, heater update before its read") << c46 << "SwitchAccess4546FRM"
+                                                                  << "Q132" << QStringList{};
+    QTest::newRow("second window, heater update before its write") << c46 << "SwitchAccess4546FRM"
+                                                                   << "Q232" << QStringList{"uC read"};
+    QTest::newRow("second window, switch send before its byte") << c46 << "SwitchAccess4546FRM"
+                                                                << "U4_2" << QStringList{};
+    QTest::newRow("first window, switch send before its byte") << c31 << "SwitchAccessFRM"
+                                                               << "U3_31_1" << QStringList{};
+    QTest::newRow("heater window, update before its write") << c31 << "HeaterFRM"
+                                                            << "EnableHeaterCHK_0" << QStringList{"uC read"};
+}
+
+void TstSwitchAccess::closedAtAStepOfAnOperation() {
+    QFETCH(int, model);
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QStringList, before);
+    WindowBench bench(boardModel(model));
+    bench.board().setSwitchValue(0x4B, 0x80);
+    bench.board().setSwitchValue(0x4A, 0x09);
+    bench.board().setMicro(0x00, 0x00);
+    QTimer* polling = bench.main().commsManager();
+    QPointer<shell::ChipWindow> w;
+    if (window == "HeaterFRM") {
+        bench.setModel(modelOf(model));
+        polling->start(); // the heater window leaves polling alone
+        w = qobject_cast<shell::ChipWindow*>(bench.main().router().windows().open(window));
+    } else {
+        w = openBoard(bench, modelOf(model));
+    }
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), window);
+    QVERIFY(boardtest::waitIdle(w));
+    QPointer<QWidget> frame = w->parentWidget();
+    bench.board().clearTrace();
+    // Closed at the first turn of the event loop once the operation has made those transfers.
+    QStringList atClose{"not closed"};
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!w || !w->busy() || events(bench.trace()) != before)
+            return;
+        watch.stop();
+        atClose = bench.trace();
+        frame->close();
+    });
+    watch.start();
+    QWidget* c = child(w, control);
+    QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+    watch.stop();
+    QCOMPARE(events(atClose), before);
+    // The operation ended at the close: nothing more went out.
+    QCOMPARE(bench.trace(), atClose);
+    QTRY_VERIFY(!w);
+    QVERIFY(!bench.loaded(window));
+    QCOMPARE(bench.board().micro(), (std::array<uint8_t, 2>{0x00, 0x00}));
+    QCOMPARE(bench.board().switchValue(0x4B), 0x80);
+    QCOMPARE(bench.board().switchValue(0x4A), 0x09);
+    QVERIFY(polling->isActive());
     QCOMPARE(PollingPause::depth(), 0);
     QVERIFY(bench.messages().boxes().isEmpty());
 }

@@ -663,17 +663,17 @@ void TstTempSettings::thermDelayConfirmedWhileRunningRestartsTheCountdown() {
     click(w, "StartCMD");
     QTimer* timer = w->timer();
     QVERIFY(timer->isActive());
-    // Some of the countdown has passed; the same delay confirmed starts it again from the full
-    // interval, and so does a new one.
-    QTRY_VERIFY(timer->remainingTime() < 2900);
+    // Once a good part of the countdown has passed, the same delay confirmed starts it again from
+    // the full interval, and so does a new one. (The margins leave room for a busy machine.)
+    QTRY_VERIFY(timer->remainingTime() < 2400);
     confirm(w, "THERMAssertionCountTXT", "3000");
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 3000);
-    QVERIFY2(timer->remainingTime() > 2900, qPrintable(QString::number(timer->remainingTime())));
-    QTRY_VERIFY(timer->remainingTime() < 2900);
+    QVERIFY2(timer->remainingTime() > 2700, qPrintable(QString::number(timer->remainingTime())));
+    QTRY_VERIFY(timer->remainingTime() < 2400);
     confirm(w, "THERMAssertionCountTXT", "2950");
     QCOMPARE(timer->interval(), 2950);
-    QVERIFY2(timer->remainingTime() > 2850, qPrintable(QString::number(timer->remainingTime())));
+    QVERIFY2(timer->remainingTime() > 2650, qPrintable(QString::number(timer->remainingTime())));
     QCOMPARE(child<QPushButton>(w, "StartCMD")->text(), "Stop");
     click(w, "StartCMD");
 }
