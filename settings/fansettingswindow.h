@@ -144,7 +144,6 @@ protected:
     void wireHandlers();
 
 private:
-    static Fan& fan(int number);
     static void showPinState(QLabel* label, const PinState& state);
     QPushButton* bracketButton(const QList<QPushButton*>& buttons, int index) const;
     void refreshBracket(int index, int fan);

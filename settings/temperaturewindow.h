@@ -5,8 +5,6 @@
 #include <QString>
 
 class QTabWidget;
-class Temperature;
-class Temp46;
 
 namespace settings {
 
@@ -29,10 +27,6 @@ protected:
     QWidget* page(int k) const;
 
     static bool isChannel(int k) { return k >= 0 && k < Channels; }
-    // The channel's temperature object: IntTemp, ExtTemp1, ExtTemp2.
-    static Temperature& channel(int k);
-    // The channel's second-family options: IntTempEx, ExtTemp1Ex, ExtTemp2Ex.
-    static Temp46& options(int k);
 
 private:
     QTabWidget* m_tab = nullptr;
