@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/features.h"
 #include "settings/settingswindow.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ namespace settings {
 class TemperatureWindow : public SettingsWindow {
     Q_OBJECT
 public:
-    static constexpr int Channels = 3;
+    static constexpr int Channels = features::TemperatureChannelCount;
 
 protected:
     explicit TemperatureWindow(const char* name);
