@@ -6,6 +6,7 @@
 #include "app/initform.h"
 #include "bus/chipstate.h"
 #include "bus/transfers.h"
+#include "model/chipfacts.h"
 #include "model/globals.h"
 #include "platform/winui/guard.h"
 #include "platform/winui/messagebox.h"
@@ -59,7 +60,7 @@ void InitForm::FinishCMD_Click() {
         winui::msgBox(winui::errorText(*id.lastError), winui::MsgButtons::OK, winui::MsgIcon::None,
                       QStringLiteral("InitFrm, Finish"), this);
 
-    if (chip.Is5246() || chip.Is5245()) {
+    if (foundChipFacts().secondFamily) {
         IntTempEx().SetTempNumber(2);
         ExtTemp1Ex().SetTempNumber(1);
         ExtTemp2Ex().SetTempNumber(3);

@@ -3,6 +3,7 @@
 #include "board/boarddrawing.h"
 #include "board/switchbyte.h"
 #include "platform/instruments/toggle.h"
+#include "platform/winui/indexedname.h"
 #include "platform/winui/twips.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ QFont modelFont() {
 
 QLabel* makeLabel(const LabelPlace& place, QWidget* parent) {
     auto* label = new QLabel(QString::fromLatin1(place.text), parent);
-    label->setObjectName(QStringLiteral("Label1_%1").arg(place.index));
+    label->setObjectName(winui::indexedName("Label1", place.index));
     label->setGeometry(pixelRect(place.rect));
     label->setFont(place.style == LabelStyle::Model ? modelFont() : drawingFont());
     switch (place.style) {
@@ -120,7 +121,7 @@ std::array<instruments::Toggle*, 8> BoardFrame::makeBank(const char* name, Bank 
     std::array<instruments::Toggle*, 8> items{};
     for (int i = 1; i <= 8; ++i) {
         auto* t = new instruments::Toggle(this);
-        t->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
+        t->setObjectName(winui::indexedName(name, i));
         t->hide(); // a switch the drawing does not use keeps its state out of sight
         for (const TogglePlace& p : layout.toggles) {
             if (p.bank != bank || p.item != i)

@@ -8,7 +8,9 @@
 #include "bus/chipstate.h"
 #include "bus/commsspy.h"
 #include "bus/transfers.h"
+#include "model/chipfacts.h"
 #include "platform/instruments/toggle.h"
+#include "platform/winui/indexedname.h"
 #include "platform/winui/twips.h"
 #include "shell/pollingpause.h"
 #include "shell/readcheck.h"
@@ -97,9 +99,9 @@ void BoardWindow::buildLists(const WindowLayout& layout) {
     const int inner = layout.thermDirFrame.width - 120;
     for (int i = 0; i < 3; ++i) {
         auto* caption = new QLabel(QLatin1String(Captions[i]), m_thermDirFrame);
-        caption->setObjectName(QStringLiteral("Label2_%1").arg(i));
+        caption->setObjectName(winui::indexedName("Label2", i));
         caption->setGeometry(pixelRect({60, 30 + i * 570, inner, 225}));
-        const QByteArray name = QStringLiteral("THERMDirection_%1").arg(i).toLatin1();
+        const QByteArray name = winui::indexedName("THERMDirection", i).toLatin1();
         m_thermDir[static_cast<size_t>(i)] =
             makeList(m_thermDirFrame, name.constData(), {60, 255 + i * 570, inner, 315},
                      {"THERM is input only", "THERM is bi-directional"}, Tips[i]);
@@ -284,10 +286,24 @@ void BoardWindow::switchChanged(SwitchBank& bank) {
     sendSwitches(bank, bank.byte());
 }
 
-void BoardWindow::showDrawing(BoardFrame* shown, const char* modelText) {
+void BoardWindow::chooseDrawing() {
+    // With no model identified, the second drawing, its label as built.
+    const std::optional<ChipModel> model = Chip().model();
+    showDrawing(switchFrame(), model ? modelName(*model) : QString());
+}
+
+BoardFrame* BoardWindow::switchFrame() const {
+    return foundChipFacts().firstPinOut ? m_frame31 : m_frame32;
+}
+
+RegisterField BoardWindow::thermDirectionField(int channel) const {
+    return board::thermDirectionField(channel, foundChipFacts().thermDirectionInConfig5);
+}
+
+void BoardWindow::showDrawing(BoardFrame* shown, const QString& modelText) {
     BoardFrame* other = shown == m_frame31 ? m_frame32 : m_frame31;
-    if (modelText)
-        shown->modelLabel()->setText(QLatin1String(modelText));
+    if (!modelText.isEmpty())
+        shown->modelLabel()->setText(modelText);
     other->hide();
     shown->show();
 }
@@ -302,7 +318,7 @@ void BoardWindow::showGpioPolarity() {
 
 void BoardWindow::setLine9(const std::array<bool, 6>& shown) {
     for (int i = 1; i <= 5; ++i)
-        if (auto* line = findChild<QWidget*>(QStringLiteral("Line9_%1").arg(i)))
+        if (auto* line = findChild<QWidget*>(winui::indexedName("Line9", i)))
             line->setVisible(shown[static_cast<size_t>(i)]);
 }
 

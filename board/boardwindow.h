@@ -41,15 +41,15 @@ protected:
 
     void loadFromChip() override;
 
-    // The drawing that suits the model, with its label.
-    virtual void chooseDrawing() = 0;
+    // The drawing of the model's pin-out, labelled with the model.
+    void chooseDrawing();
     // Refresh's steps, inside a paused bus operation.
     virtual void refreshSteps() = 0;
-    // The frame whose switch toggles stand for the switch chips.
-    virtual BoardFrame* switchFrame() const = 0;
+    // The frame whose switch toggles stand for the switch chips: the drawing of the model's pin-out.
+    BoardFrame* switchFrame() const;
     // The pin 9 display rule, for the entry the list shows.
     virtual void applyPin9Display() = 0;
-    virtual RegisterField thermDirectionField(int channel) const = 0;
+    RegisterField thermDirectionField(int channel) const;
     // After a pin-function list wrote its register: the first window's automatic configuration.
     virtual void pinFunctionWritten() {}
 
@@ -85,7 +85,7 @@ protected:
     // Sends a byte to a bank's chip, when the chip was read; a switch that does not take it
     // leaves its toggles at what it holds.
     void sendSwitches(SwitchBank& bank, uint8_t byte);
-    void showDrawing(BoardFrame* shown, const char* modelText);
+    void showDrawing(BoardFrame* shown, const QString& modelText);
     // The GPIO polarity list and the lower connector follow the GPIO direction.
     void showGpioPolarity();
     void setLine9(const std::array<bool, 6>& shown);

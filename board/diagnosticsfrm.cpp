@@ -44,16 +44,8 @@ QLabel* makeLabel(QWidget* frame, const char* name, const char* caption, TwipRec
 }
 
 QString modelText() {
-    // The first flag set, in the window's own order.
-    const ChipState& c = Chip();
-    const std::pair<bool, const char*> models[] = {
-        {c.Is5231(), "XFC5231"}, {c.Is5232(), "XFC5232"}, {c.Is5246(), "XFC5246"},
-        {c.Is5243(), "XFC5243"}, {c.Is5244(), "XFC5244"}, {c.Is5245(), "XFC5245"},
-    };
-    for (const auto& [set, name] : models)
-        if (set)
-            return QLatin1String(name) + QLatin1String(" device present.");
-    return {};
+    const std::optional<ChipModel> model = Chip().model();
+    return model ? modelName(*model) + QLatin1String(" device present.") : QString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/controlmodel/control.h"
 #include "platform/controlmodel/controlhost.h"
 #include "platform/controlmodel/propertybag.h"
+#include "platform/winui/indexedname.h"
 #include "platform/winui/twips.h"
 
 #include <QCheckBox>
@@ -38,7 +39,7 @@ HeaterFRM::HeaterFRM() : ChipWindow(Name) {
     constexpr const char* Captions[2] = {"Enable Heater 1", "Enable Heater 2"};
     for (int i = 0; i < 2; ++i) {
         auto* box = new QCheckBox(QLatin1String(Captions[i]), this);
-        box->setObjectName(QStringLiteral("EnableHeaterCHK_%1").arg(i));
+        box->setObjectName(winui::indexedName("EnableHeaterCHK", i));
         box->setGeometry(pixelRect({120, 480 + i * 360, 2415, 255}));
         m_boxes[static_cast<size_t>(i)] = box;
         // Only the user's click switches the heaters; the load sets the boxes quietly.

@@ -2,10 +2,12 @@
 
 #include "board/boarddrawing.h"
 #include "board/boardframe.h"
-#include "bus/chipstate.h"
 #include "bus/transfers.h"
+#include "model/chipfacts.h"
+#include "model/features.h"
 #include "model/globals.h"
 #include "platform/instruments/toggle.h"
+#include "platform/winui/indexedname.h"
 #include "shell/pollingpause.h"
 
 #include <QCheckBox>
@@ -16,8 +18,9 @@ namespace board {
 
 namespace {
 // The channels of the THERM output boxes: remote 1, local, remote 2.
+constexpr int ThermOutputChannels[] = {features::Remote1, features::Local, features::Remote2};
 Temp46& thermOutputChannel(int box) {
-    return box == 0 ? ExtTemp1Ex() : box == 1 ? IntTempEx() : ExtTemp2Ex();
+    return features::temperatureOptions(ThermOutputChannels[box]);
 }
 } // namespace
 
@@ -56,7 +59,7 @@ void SwitchAccess4546FRM::buildThermOptions() {
     const int width = place.width - 120;
     for (int i = 0; i < 3; ++i) {
         auto* box = new QCheckBox(QLatin1String(Captions[i]), m_thermOptions);
-        box->setObjectName(QStringLiteral("CHKTHERMOP_%1").arg(i));
+        box->setObjectName(winui::indexedName("CHKTHERMOP", i));
         box->setGeometry(pixelRect({60, 45 + i * 255, width, 255}));
         m_thermOutput[static_cast<size_t>(i)] = box;
         onBoxClick(box, [this, i] { CHKTHERMOP_Click(i); });
@@ -65,23 +68,6 @@ void SwitchAccess4546FRM::buildThermOptions() {
     m_thermTimer->setObjectName(QStringLiteral("CHKTHERMTimer"));
     m_thermTimer->setGeometry(pixelRect({60, 45 + 3 * 255, width, 255}));
     onBoxClick(m_thermTimer, [this] { CHKTHERMTimer_Click(); });
-}
-
-void SwitchAccess4546FRM::chooseDrawing() {
-    if (Chip().Is5245())
-        showDrawing(m_frame31, "XFC5245");
-    else if (Chip().Is5246())
-        showDrawing(m_frame32, "XFC5246");
-    else
-        showDrawing(m_frame32, nullptr);
-}
-
-BoardFrame* SwitchAccess4546FRM::switchFrame() const {
-    return Chip().Is5245() ? m_frame31 : m_frame32;
-}
-
-RegisterField SwitchAccess4546FRM::thermDirectionField(int channel) const {
-    return board::thermDirectionField(channel, false);
 }
 
 void SwitchAccess4546FRM::refreshSteps() {
@@ -142,7 +128,7 @@ void SwitchAccess4546FRM::TACHConfigCOMBO_Click() {
     applyPin9Display();
     // The TACH 4 and THERM circuits follow pin 9, and U3 takes both at once.
     const TachSwitches s = tachSwitches(m_tach->currentIndex());
-    BoardFrame* frame = Chip().Is5246() ? m_frame32 : Chip().Is5245() ? m_frame31 : nullptr;
+    BoardFrame* frame = foundChipFacts().secondFamily ? switchFrame() : nullptr;
     if (!wrote || !s.set || !frame || !boardReachable() || !frame->u3().known())
         return;
     frame->u3().item(8)->setValue(s.item8);

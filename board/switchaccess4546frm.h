@@ -18,11 +18,8 @@ public:
     static shell::WindowDesign design();
 
 protected:
-    void chooseDrawing() override;
     void refreshSteps() override;
-    BoardFrame* switchFrame() const override;
     void applyPin9Display() override;
-    RegisterField thermDirectionField(int channel) const override;
 
 private:
     void ConfigPWM2COMBO_Click();

@@ -2,7 +2,6 @@
 
 #include "board/autoswitch.h"
 #include "board/boardframe.h"
-#include "bus/chipstate.h"
 #include "shell/pollingpause.h"
 
 #include <QCheckBox>
@@ -21,32 +20,6 @@ SwitchAccessFRM::SwitchAccessFRM() : BoardWindow(Name, BoardWindowKind::First) {
     onListPick(m_therm5v, [this] { THERM_5VCOMBO_Click(); });
     onListPick(m_tach, [this] { TACHConfigCOMBO_Click(); });
     chooseDrawing();
-}
-
-bool SwitchAccessFRM::firstPinOut() const {
-    return Chip().Is5231() || Chip().Is5243();
-}
-
-void SwitchAccessFRM::chooseDrawing() {
-    const ChipState& c = Chip();
-    if (c.Is5231())
-        showDrawing(m_frame31, "XFC5231");
-    else if (c.Is5243())
-        showDrawing(m_frame31, "XFC5243");
-    else if (c.Is5232())
-        showDrawing(m_frame32, "XFC5232");
-    else if (c.Is5244())
-        showDrawing(m_frame32, "XFC5244");
-    else
-        showDrawing(m_frame32, nullptr); // the second pin-out's switches are the ones Refresh loads
-}
-
-BoardFrame* SwitchAccessFRM::switchFrame() const {
-    return firstPinOut() ? m_frame31 : m_frame32;
-}
-
-RegisterField SwitchAccessFRM::thermDirectionField(int channel) const {
-    return board::thermDirectionField(channel, Chip().Is5243());
 }
 
 void SwitchAccessFRM::refreshSteps() {
@@ -113,7 +86,7 @@ void SwitchAccessFRM::TACHConfigCOMBO_Click() {
 }
 
 void SwitchAccessFRM::pinFunctionWritten() {
-    if (firstPinOut()) {
+    if (switchFrame() == m_frame31) {
         if (m_frame31->autoConfigure()->isChecked())
             AutoConfigureSwitches31();
     } else if (m_frame32->autoConfigure()->isChecked()) {

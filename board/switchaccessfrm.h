@@ -16,11 +16,8 @@ public:
     static shell::WindowDesign design();
 
 protected:
-    void chooseDrawing() override;
     void refreshSteps() override;
-    BoardFrame* switchFrame() const override;
     void applyPin9Display() override;
-    RegisterField thermDirectionField(int channel) const override;
     void pinFunctionWritten() override;
 
 private:
@@ -31,7 +28,6 @@ private:
     void AutoConfigureSwitches31();
     void AutoConfigureSwitches32();
     void autoConfigure(BoardFrame* frame, PinOut pinOut);
-    bool firstPinOut() const;
 };
 
 } // namespace board

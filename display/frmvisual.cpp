@@ -2,11 +2,14 @@
 
 #include "display/channellabel.h"
 #include "display/limitgauge.h"
+#include "model/chipfacts.h"
 #include "model/chipio.h"
+#include "model/features.h"
 #include "model/globals.h"
 #include "platform/instruments/lgauge.h"
 #include "platform/instruments/strip.h"
 #include "platform/instruments/toggle.h"
+#include "platform/winui/indexedname.h"
 #include "platform/winui/twips.h"
 #include "shell/readcheck.h"
 #include "shell/startupstate.h"
@@ -105,13 +108,13 @@ void FRMVisual::buildControls() {
     for (int k = 0; k < ChannelCount; ++k) {
         const VisualChannel& c = VisualChannels[static_cast<size_t>(k)];
         auto* lamp = new Toggle(Toggle::Style::Lamp, m_panel);
-        lamp->setObjectName(QStringLiteral("IntLED_%1").arg(k));
+        lamp->setObjectName(winui::indexedName("IntLED", k));
         lamp->setGeometry(twipsRect(LampLeft, c.rowTopTwips, LampWidth, RowHeight));
         lamp->setToolTip(QStringLiteral("Interrupt Status: Green=OK, Red=Bad, Invisible=Disabled"));
         m_lamps[static_cast<size_t>(k)] = lamp;
 
         auto* label = new ChannelLabel(QLatin1String(c.caption), m_panel);
-        label->setObjectName(QStringLiteral("visualdisplaytext_%1").arg(k));
+        label->setObjectName(winui::indexedName("visualdisplaytext", k));
         label->setFont(font);
         label->setGeometry(twipsToPixels(LabelLeft), twipsToPixels(c.rowTopTwips), labelWidth,
                            twipsToPixels(RowHeight));
@@ -153,7 +156,7 @@ void FRMVisual::load() {
     SetControlBackColors();
     IntTemp().ReadUpdateTempRange();
     UpdateInterruptLEDs();
-    if (lacksExtraVoltages()) {
+    if (!foundChipFacts().extraVoltages) {
         for (int k : {7, 8, 11}) {
             m_labels[static_cast<size_t>(k)]->hide();
             m_lamps[static_cast<size_t>(k)]->hide();
@@ -206,7 +209,7 @@ void FRMVisual::ShowGraphForChannel() {
         m_tempFanStrip->setViewMax(high);
         m_tempFanStrip->setViewMin(low);
     }
-    if (lacksExtraVoltages())
+    if (!foundChipFacts().extraVoltages)
         for (int entry : {3, 4, 5})
             m_voltageStrip->setCaptionText(entry, QString());
     SetGaugeScale();
@@ -289,13 +292,12 @@ void FRMVisual::PlotStripCharts() {
         m_localTempValue = local.value_or(m_localTempValue);
         m_remote1TempValue = remote1.value_or(m_remote1TempValue);
         m_remote2TempValue = remote2.value_or(m_remote2TempValue);
-        Fan* fans[] = {&Fan1(), &Fan2(), &Fan3(), &Fan4()};
-        std::array<double, 4> speeds{};
+        std::array<double, features::FanCount> speeds{};
         for (size_t n = 0; n < speeds.size(); ++n)
-            speeds[n] = static_cast<double>(fans[n]->FanSpeed());
-        std::array<double, 3> duties{};
+            speeds[n] = static_cast<double>(features::fan(static_cast<int>(n)).FanSpeed());
+        std::array<double, features::PwmOutputCount> duties{};
         for (size_t n = 0; n < duties.size(); ++n)
-            duties[n] = fans[n]->PWM().PWMDutyCycle() / 2.55;
+            duties[n] = features::pwm(static_cast<int>(n)).PWMDutyCycle() / 2.55;
         if (check.failed())
             return;
         m_tempFanStrip->addPoint(*local, 0);
@@ -307,7 +309,7 @@ void FRMVisual::PlotStripCharts() {
             m_tempFanStrip->addPoint(duties[n], static_cast<int>(n) + 7);
     } else if (channel >= 7 && channel <= 11) {
         std::vector<double> volts = {Vcc().Value(), Vccp().Value()};
-        if (!lacksExtraVoltages())
+        if (foundChipFacts().extraVoltages)
             volts.insert(volts.end(), {V25().Value(), V5().Value(), V12().Value()});
         if (check.failed())
             return;

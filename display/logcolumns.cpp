@@ -1,6 +1,6 @@
 #include "display/logcolumns.h"
 
-#include "bus/chipstate.h"
+#include "model/chipfacts.h"
 
 namespace display {
 
@@ -12,13 +12,6 @@ bool isTminColumn(int k) {
 }
 bool isExtraVoltageColumn(int k) {
     return k >= 18 && k <= 20;
-}
-
-bool lacksTmin() {
-    return Chip().Is5245() || Chip().Is5246();
-}
-bool lacksExtraVoltages() {
-    return Chip().Is5231() || Chip().Is5243() || Chip().Is5245();
 }
 
 } // namespace
@@ -33,9 +26,9 @@ std::vector<int> logColumnSet() {
 
 bool logBoxShown(int column) {
     if (isTminColumn(column))
-        return !lacksTmin();
+        return foundChipFacts().hasTmin();
     if (isExtraVoltageColumn(column))
-        return !lacksExtraVoltages();
+        return foundChipFacts().extraVoltages;
     return column >= 0 && column < LogColumnCount;
 }
 

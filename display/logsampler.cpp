@@ -4,6 +4,7 @@
 #include "bus/transfers.h"
 #include "display/logcolumns.h"
 #include "display/logtext.h"
+#include "model/features.h"
 #include "model/globals.h"
 
 #include <cmath>
@@ -12,35 +13,10 @@ namespace display {
 
 namespace {
 
-// Local, remote 1, remote 2.
-Temperature& temperature(int n) {
-    return n == 0 ? IntTemp() : n == 1 ? ExtTemp1() : ExtTemp2();
-}
-Fan& fan(int n) {
-    switch (n) {
-    case 0:
-        return Fan1();
-    case 1:
-        return Fan2();
-    case 2:
-        return Fan3();
-    default:
-        return Fan4();
-    }
-}
+// The voltage columns' inputs, from column 16 on.
+constexpr Voltage& (*VoltageColumns[])() = {Vccp, Vcc, V5, V12, V25};
 Voltage& voltage(int column) {
-    switch (column) {
-    case 16:
-        return Vccp();
-    case 17:
-        return Vcc();
-    case 18:
-        return V5();
-    case 19:
-        return V12();
-    default:
-        return V25();
-    }
+    return VoltageColumns[column - 16]();
 }
 
 } // namespace
@@ -55,15 +31,15 @@ QStringList sampleLogRow(const std::vector<int>& set, const QLocale& locale) {
         const unsigned before = ReadFailures();
         QString field;
         if (k <= 2) {
-            field = logtext::decimal(temperature(k).ValueTemp(), locale);
+            field = logtext::decimal(features::temperature(k).ValueTemp(), locale);
         } else if (k <= 5) {
-            field = logtext::whole(fan(k - 3).PWM().PWMDutyCycle());
+            field = logtext::whole(features::pwm(k - 3).PWMDutyCycle());
         } else if (k <= 9) {
-            field = logtext::whole(std::llround(fan(k - 6).FanSpeed()));
+            field = logtext::whole(std::llround(features::fan(k - 6).FanSpeed()));
         } else if (k <= 12) {
-            field = logtext::whole(temperature(k - 10).Tmin());
+            field = logtext::whole(features::temperature(k - 10).Tmin());
         } else if (k <= 15) {
-            field = logtext::whole(temperature(k - 13).OperatingPoint());
+            field = logtext::whole(features::temperature(k - 13).OperatingPoint());
         } else if (k <= 20) {
             field = logtext::decimal(voltage(k).Value(), locale);
         } else {

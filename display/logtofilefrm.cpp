@@ -10,6 +10,7 @@
 #include "platform/controlmodel/dispatch.h"
 #include "platform/controlmodel/propertybag.h"
 #include "platform/winui/guard.h"
+#include "platform/winui/indexedname.h"
 #include "platform/winui/messagebox.h"
 #include "platform/winui/twips.h"
 
@@ -98,7 +99,7 @@ void LogToFileFRM::buildControls() {
     // Created in column order, so that Tab walks each frame column by column.
     for (int k = 0; k < LogColumnCount; ++k) {
         auto* box = new QCheckBox(QLatin1String(LogColumns[static_cast<size_t>(k)].caption), this);
-        box->setObjectName(QStringLiteral("LogDataCHK_%1").arg(k));
+        box->setObjectName(winui::indexedName("LogDataCHK", k));
         box->setToolTip(boxTip);
         box->setChecked(true);
         const BoxPlace& p = BoxPlaces[static_cast<size_t>(k)];

@@ -1,13 +1,9 @@
 #include "display/visualchannels.h"
 
-#include "bus/chipstate.h"
+#include "model/features.h"
 #include "model/globals.h"
 
 namespace display {
-
-bool lacksExtraVoltages() {
-    return Chip().Is5231() || Chip().Is5243() || Chip().Is5245();
-}
 
 GaugeScale gaugeScale(int channel, bool extendedRange) {
     if (!validChannel(channel))
@@ -36,49 +32,26 @@ GaugeScale gaugeScale(int channel, bool extendedRange) {
     }
 }
 
+namespace {
+bool ofGroup(int channel, ChannelGroup group) {
+    return validChannel(channel) && VisualChannels[static_cast<size_t>(channel)].group == group;
+}
+
+// The voltage channels' inputs, from FirstVoltageChannel on.
+constexpr Voltage& (*VoltageInputs[])() = {V5, V12, Vccp, Vcc, V25};
+} // namespace
+
 Temperature* temperatureOf(int channel) {
-    switch (channel) {
-    case 0:
-        return &IntTemp();
-    case 1:
-        return &ExtTemp1();
-    case 2:
-        return &ExtTemp2();
-    default:
-        return nullptr;
-    }
+    return ofGroup(channel, ChannelGroup::Temperature) ? &features::temperature(channel) : nullptr;
 }
 
 Fan* fanOf(int channel) {
-    switch (channel) {
-    case 3:
-        return &Fan1();
-    case 4:
-        return &Fan2();
-    case 5:
-        return &Fan3();
-    case 6:
-        return &Fan4();
-    default:
-        return nullptr;
-    }
+    return ofGroup(channel, ChannelGroup::Fan) ? &features::fan(channel - FirstFanChannel) : nullptr;
 }
 
 Voltage* voltageOf(int channel) {
-    switch (channel) {
-    case 7:
-        return &V5();
-    case 8:
-        return &V12();
-    case 9:
-        return &Vccp();
-    case 10:
-        return &Vcc();
-    case 11:
-        return &V25();
-    default:
-        return nullptr;
-    }
+    return ofGroup(channel, ChannelGroup::Voltage) ? &VoltageInputs[channel - FirstVoltageChannel]()
+                                                   : nullptr;
 }
 
 } // namespace display

@@ -21,6 +21,9 @@ struct VisualChannel {
 };
 
 inline constexpr int ChannelCount = 12;
+// The first fan and the first voltage channel.
+inline constexpr int FirstFanChannel = 3;
+inline constexpr int FirstVoltageChannel = 7;
 
 // clang-format off
 inline constexpr std::array<VisualChannel, ChannelCount> VisualChannels = {{
@@ -42,9 +45,6 @@ inline constexpr std::array<VisualChannel, ChannelCount> VisualChannels = {{
 inline bool validChannel(int channel) {
     return channel >= 0 && channel < ChannelCount;
 }
-
-// The identified chip lacks the 5V, 12V and 2.5V inputs (XFC5231, XFC5243, XFC5245).
-bool lacksExtraVoltages();
 
 // The gauge's pointer layouts: both limits and both zones, or the low limit pointer alone.
 enum class GaugeLayout { None, TwoLimit, SingleLimit };

@@ -1,6 +1,6 @@
 #include "model/interrupt.h"
 
-#include "bus/chipstate.h"
+#include "model/chipfacts.h"
 #include "model/chipio.h"
 
 using chipio::addr;
@@ -27,7 +27,7 @@ bool timerInput(int config3, int config4) {
 } // namespace
 
 void Interrupt::ReadInterrupt() {
-    if (Chip().Is5231() || Chip().Is5245())
+    if (foundChipFacts().firstStatusForm)
         readFirstForm();
     else
         readSecondForm();

@@ -1,7 +1,7 @@
 #include "model/pwm.h"
 
-#include "bus/chipstate.h"
 #include "bus/transfers.h"
+#include "model/chipfacts.h"
 #include "model/chipio.h"
 
 using chipio::address;
@@ -123,19 +123,12 @@ void PWM::SetFrequency(int code) {
     }
 }
 
-namespace {
-bool hasHighFreqMode() {
-    const ChipState& chip = Chip();
-    return chip.Is5243() || chip.Is5244() || chip.Is5245() || chip.Is5246();
-}
-} // namespace
-
 bool PWM::HighFreqModeEnabled() {
     const uint8_t r = reg(Frequency1);
-    return r && hasHighFreqMode() && chipio::bitSet(address(), r, 3);
+    return r && foundChipFacts().highFrequencyMode && chipio::bitSet(address(), r, 3);
 }
 
 void PWM::SetHighFreqModeEnabled(bool enabled) {
-    if (const uint8_t r = reg(Frequency1); r && hasHighFreqMode())
+    if (const uint8_t r = reg(Frequency1); r && foundChipFacts().highFrequencyMode)
         chipio::updateBit(address(), r, 3, enabled);
 }

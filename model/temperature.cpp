@@ -1,7 +1,7 @@
 #include "model/temperature.h"
 
-#include "bus/chipstate.h"
 #include "bus/transfers.h"
+#include "model/chipfacts.h"
 #include "model/chipio.h"
 #include "model/globals.h"
 #include "model/sharedstate.h"
@@ -20,10 +20,6 @@ constexpr uint8_t DynamicTminControl1 = 0x36;
 constexpr uint8_t DynamicTminControl2 = 0x37;
 constexpr uint8_t HysteresisLocalRemote1 = 0x6D;
 constexpr uint8_t HysteresisRemote2 = 0x6E;
-
-bool secondFamily() {
-    return Chip().Is5245() || Chip().Is5246();
-}
 } // namespace
 
 int Temperature::RegisterToTemp(int code) {
@@ -105,14 +101,14 @@ double Temperature::TemperatureOffset() {
     if (!reg)
         return 0;
     const int degrees = RegisterToTemp(chipio::read(address(), reg));
-    return secondFamily() ? degrees * OffsetResolution() : degrees;
+    return foundChipFacts().secondFamily ? degrees * OffsetResolution() : degrees;
 }
 
 void Temperature::SetTemperatureOffset(double degrees) {
     const uint8_t reg = channelRegister(0x70, 0x71, 0x72);
     if (!reg)
         return;
-    if (secondFamily()) {
+    if (foundChipFacts().secondFamily) {
         // The step comes from the chip; without it the offset would be scaled wrongly.
         bool failed = false;
         const double resolution = (ReadByte(address(), Config5, &failed) & 0x02) ? 1.0 : 0.5;

@@ -1,6 +1,6 @@
 #include "settings/fansettings43_44.h"
 
-#include "bus/chipstate.h"
+#include "model/chipfacts.h"
 #include "platform/instruments/gslider.h"
 #include "settings/fantexts.h"
 
@@ -137,7 +137,7 @@ void FanSettings43_44::setToolTips() {
 
 void FanSettings43_44::Form_Load() {
     SetControlBackColors();
-    if (Chip().Is5243()) {
+    if (foundChipFacts().firstPinOut) {
         c().tachPinLabel->setText(QStringLiteral("Pin 9 config"));
         c().pwm2PinLabel->setText(QStringLiteral("Pin 5 config"));
     } else {

@@ -1,8 +1,9 @@
 #include "settings/fansettingsfrm.h"
 
-#include "bus/chipstate.h"
+#include "model/chipfacts.h"
 #include "platform/instruments/gslider.h"
 #include "platform/instruments/lgauge.h"
+#include "platform/winui/indexedname.h"
 #include "settings/fantexts.h"
 
 #include <QCheckBox>
@@ -93,7 +94,7 @@ void FanSettingsFRM::buildControls() {
         }
         // The fan's speed is read into a gauge that is never shown.
         t.speedGauge = new instruments::LGauge(f);
-        t.speedGauge->setObjectName(QStringLiteral("FanSpeedGauge_") + QString::number(k));
+        t.speedGauge->setObjectName(winui::indexedName("FanSpeedGauge", k));
         t.speedGauge->hide();
         w.refresh << makeButton(f, QStringLiteral("RefreshCMD"), k, QStringLiteral("Refresh"));
         w.apply << makeButton(f, QStringLiteral("ApplySettingsCMD"), k, QStringLiteral("Apply"));
@@ -125,7 +126,7 @@ void FanSettingsFRM::buildControls() {
 
 void FanSettingsFRM::Form_Load() {
     SetControlBackColors();
-    if (Chip().Is5231()) {
+    if (foundChipFacts().firstPinOut) {
         c().tachPinLabel->setText(QStringLiteral("Pin 9 config"));
         c().pwm2PinLabel->setText(QStringLiteral("Pin 5 config"));
     } else {

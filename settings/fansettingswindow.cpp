@@ -3,9 +3,11 @@
 #include "bus/chipstate.h"
 #include "bus/transfers.h"
 #include "model/chipio.h"
+#include "model/features.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "platform/instruments/lgauge.h"
+#include "platform/winui/indexedname.h"
 #include "settings/fanfields.h"
 #include "settings/fantexts.h"
 #include "settings/refreshprogress.h"
@@ -28,10 +30,6 @@ constexpr uint8_t Config3 = 0x78;
 constexpr uint8_t Config5 = 0x7C;
 constexpr uint8_t Config4 = 0x7D;
 
-QString indexed(const QString& name, int index) {
-    return name + QLatin1Char('_') + QString::number(index);
-}
-
 uint8_t deviceAddress() {
     return Chip().DeviceAddress;
 }
@@ -51,19 +49,6 @@ FanSettingsWindow::FanSettingsWindow(const char* name, Minimise minimise) : Sett
     setWindowTitle(QStringLiteral("Fan Settings"));
 }
 
-Fan& FanSettingsWindow::fan(int number) {
-    switch (number) {
-    case 1:
-        return Fan1();
-    case 2:
-        return Fan2();
-    case 3:
-        return Fan3();
-    default:
-        return Fan4();
-    }
-}
-
 // Building ---------------------------------------------------------------------------------------
 
 void FanSettingsWindow::makeFanTab(QWidget* parent) {
@@ -72,7 +57,7 @@ void FanSettingsWindow::makeFanTab(QWidget* parent) {
     for (int k = 0; k < FanCount; ++k) {
         auto* page = new QWidget;
         auto* frame = new QFrame(page);
-        frame->setObjectName(indexed(QStringLiteral("PWMFrame"), k));
+        frame->setObjectName(winui::indexedName(QStringLiteral("PWMFrame"), k));
         frame->setFrameShape(QFrame::NoFrame);
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -86,7 +71,7 @@ void FanSettingsWindow::makeFanTab(QWidget* parent) {
 QComboBox* FanSettingsWindow::makeList(QWidget* parent, const QString& name, int index,
                                        const QStringList& entries) {
     auto* list = new WideList(parent);
-    list->setObjectName(index < 0 ? name : indexed(name, index));
+    list->setObjectName(index < 0 ? name : winui::indexedName(name, index));
     list->addItems(entries);
     list->setCurrentIndex(-1);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -97,14 +82,14 @@ QComboBox* FanSettingsWindow::makeList(QWidget* parent, const QString& name, int
 QCheckBox* FanSettingsWindow::makeBox(QWidget* parent, const QString& name, int index,
                                       const QString& caption) {
     auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(index < 0 ? name : indexed(name, index));
+    box->setObjectName(index < 0 ? name : winui::indexedName(name, index));
     return box;
 }
 
 instruments::GSlider* FanSettingsWindow::makeSlider(QWidget* parent, const QString& name, int index,
                                                     const QString& caption) {
     auto* slider = new instruments::GSlider(parent);
-    slider->setObjectName(indexed(name, index));
+    slider->setObjectName(winui::indexedName(name, index));
     slider->setRange(0, 255);
     slider->setCaption(caption);
     slider->setFocusPolicy(Qt::StrongFocus);
@@ -114,7 +99,7 @@ instruments::GSlider* FanSettingsWindow::makeSlider(QWidget* parent, const QStri
 QPushButton* FanSettingsWindow::makeButton(QWidget* parent, const QString& name, int index,
                                            const QString& caption) {
     auto* button = new QPushButton(caption, parent);
-    button->setObjectName(indexed(name, index));
+    button->setObjectName(winui::indexedName(name, index));
     return button;
 }
 
@@ -323,7 +308,7 @@ void FanSettingsWindow::load(FanItem item, int fanNumber) {
     const bool ofFan = fanNumber >= 1 && fanNumber <= FanCount;
     static const FanTabControls none{};
     const FanTabControls& t = ofFan ? m_c.tabs[static_cast<size_t>(fanNumber - 1)] : none;
-    Fan& f = fan(fanNumber);
+    Fan& f = features::fan(fanNumber - 1);
     // A control is set only from a read that worked; one whose read failed keeps what it showed.
     const auto list = [this](QComboBox* control, auto read) {
         if (control)
@@ -471,7 +456,7 @@ void FanSettingsWindow::onSlider(instruments::GSlider* slider, bool commit, void
         const int tab = m_c.fanTab->currentIndex();
         if (tab < 0 || tab > 2)
             return;
-        write(fan(tab + 1), FanFields::sliderByte(slider->value()));
+        write(features::fan(tab), FanFields::sliderByte(slider->value()));
     };
     if (commit)
         onBusEvent(slider, &instruments::GSlider::commit, handler);
@@ -504,31 +489,30 @@ void FanSettingsWindow::wireHandlers() {
 
     for (int k = 0; k < FanCount; ++k) {
         FanTabControls& t = m_c.tabs[static_cast<size_t>(k)];
-        const int number = k + 1;
         const bool hasPwm = k < 3;
-        onListClick(t.behavior, [number](int index) { fan(number).PWM().SetFanBehavior(index); });
+        onListClick(t.behavior, [k](int index) { features::fan(k).PWM().SetFanBehavior(index); });
         if (hasPwm)
-            onListClick(t.spinUp, [number](int index) { fan(number).PWM().SetFanSpinupTimeout(index); });
-        onListClick(t.rampUp, [number](int index) { fan(number).Acoustics().SetPWMRampup(index); });
-        onBoxClick(t.improvedRampUp, [number, list = t.rampUp](bool ticked) {
+            onListClick(t.spinUp, [k](int index) { features::fan(k).PWM().SetFanSpinupTimeout(index); });
+        onListClick(t.rampUp, [k](int index) { features::fan(k).Acoustics().SetPWMRampup(index); });
+        onBoxClick(t.improvedRampUp, [k, list = t.rampUp](bool ticked) {
             const shell::ReadCheck check;
-            fan(number).Acoustics().SetEnablePWMRampup(ticked);
+            features::fan(k).Acoustics().SetEnablePWMRampup(ticked);
             if (list && check.ok())
                 list->setEnabled(ticked);
         });
-        onListClick(t.pulses, [number](int index) { fan(number).SetPulsesPerRev(index); });
-        onListClick(t.frequency, [number](int index) { fan(number).PWM().SetFrequency(index); });
-        onBoxClick(t.invert, [number](bool ticked) { fan(number).PWM().SetInvertPWM(ticked); });
+        onListClick(t.pulses, [k](int index) { features::fan(k).SetPulsesPerRev(index); });
+        onListClick(t.frequency, [k](int index) { features::fan(k).PWM().SetFrequency(index); });
+        onBoxClick(t.invert, [k](bool ticked) { features::fan(k).PWM().SetInvertPWM(ticked); });
         onBoxClick(t.continuous,
-                   [number](bool ticked) { fan(number).SetEnableContinuousTACHMeasurement(ticked); });
-        onBoxClick(t.wire34, [number](bool ticked) { fan(number).SetEnable2WireMeasurement(ticked); });
+                   [k](bool ticked) { features::fan(k).SetEnableContinuousTACHMeasurement(ticked); });
+        onBoxClick(t.wire34, [k](bool ticked) { features::fan(k).SetEnable2WireMeasurement(ticked); });
         onBoxClick(t.tminSwitchoff,
-                   [number](bool ticked) { fan(number).Acoustics().SetEnableTmin_HystBelow(ticked); });
-        onBoxClick(t.maskAlert, [number](bool ticked) { fan(number).SetMaskInterrupt(ticked); });
+                   [k](bool ticked) { features::fan(k).Acoustics().SetEnableTmin_HystBelow(ticked); });
+        onBoxClick(t.maskAlert, [k](bool ticked) { features::fan(k).SetMaskInterrupt(ticked); });
         // The high-frequency box of an output acts also while a refresh sets it.
         if (QCheckBox* box = t.highFrequency; box && hasPwm)
-            onBusEvent(box, &QCheckBox::toggled, [this, box, number](bool ticked) {
-                writeSetting(box, ticked, [&] { fan(number).PWM().SetHighFreqModeEnabled(ticked); });
+            onBusEvent(box, &QCheckBox::toggled, [this, box, k](bool ticked) {
+                writeSetting(box, ticked, [&] { features::fan(k).PWM().SetHighFreqModeEnabled(ticked); });
             });
         onSlider(t.duty, false, [](Fan& f, int duty) { f.PWM().SetPWMDutyCycle(duty); });
         onSlider(t.minDuty, false, [](Fan& f, int duty) { f.PWM().SetMinPWMDutyCycle(duty); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/features.h"
 #include "settings/settingswindow.h"
 #include "shell/windowregistry.h"
 
@@ -107,7 +108,7 @@ struct RefreshRow {
 class FanSettingsWindow : public SettingsWindow, public shell::RefreshesOnOpening {
     Q_OBJECT
 public:
-    static constexpr int FanCount = 4;
+    static constexpr int FanCount = features::FanCount;
 
     // Refreshes fan Index+1 inside the refresh bracket; while another operation of the window waits
     // on the bus, when it is over.
@@ -144,7 +145,6 @@ protected:
     void wireHandlers();
 
 private:
-    static Fan& fan(int number);
     static void showPinState(QLabel* label, const PinState& state);
     QPushButton* bracketButton(const QList<QPushButton*>& buttons, int index) const;
     void refreshBracket(int index, int fan);

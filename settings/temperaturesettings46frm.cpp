@@ -2,11 +2,13 @@
 
 #include "controls/textbox/zaltxtids.h"
 #include "controls/textbox/zaltxtproxy.h"
+#include "model/features.h"
 #include "model/globals.h"
 #include "platform/controlmodel/control.h"
 #include "platform/controlmodel/controlhost.h"
 #include "platform/controlmodel/dispatch.h"
 #include "platform/controlmodel/propertybag.h"
+#include "platform/winui/indexedname.h"
 #include "settings/tempfields.h"
 
 #include <QCheckBox>
@@ -22,9 +24,6 @@
 namespace settings {
 
 namespace {
-QString indexed(const char* name, int k) {
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(k);
-}
 constexpr int Decimal2 = 2;
 } // namespace
 
@@ -51,28 +50,28 @@ void TemperatureSettings46FRM::buildControls() {
         const auto i = static_cast<size_t>(k);
         const QString name = QLatin1String(Names[k]);
         auto* frame = new QFrame(page(k));
-        frame->setObjectName(indexed("Frame1", k));
+        frame->setObjectName(winui::indexedName("Frame1", k));
         frame->setFrameShape(QFrame::NoFrame);
 
         auto* smoothingLabel = new QLabel(QStringLiteral("Temperature Smoothing time"), frame);
-        smoothingLabel->setObjectName(indexed("Label3", k));
+        smoothingLabel->setObjectName(winui::indexedName("Label3", k));
         m_smoothing[i] = new QComboBox(frame);
-        m_smoothing[i]->setObjectName(indexed("PWMRampUpSpeedCOMBO", k));
+        m_smoothing[i]->setObjectName(winui::indexedName("PWMRampUpSpeedCOMBO", k));
         m_smoothing[i]->addItems(TempFields::smoothingEntries());
         m_smoothing[i]->setCurrentIndex(-1);
         m_smoothing[i]->setToolTip(QLatin1String(SmoothingTips[k]));
         m_smoothingOn[i] = new QCheckBox(QStringLiteral("Enable Temperature Smoothing"), frame);
-        m_smoothingOn[i]->setObjectName(indexed("ImprovedAcousticRampUpCHK", k));
+        m_smoothingOn[i]->setObjectName(winui::indexedName("ImprovedAcousticRampUpCHK", k));
         m_smoothingOn[i]->setToolTip(QStringLiteral("Enable %1 temp temperature smoothing.").arg(name));
         m_slow[i] = new QCheckBox(QStringLiteral("Slow - Increases smoothing X4"), frame);
-        m_slow[i]->setObjectName(indexed("SlowBitCHK", k));
+        m_slow[i]->setObjectName(winui::indexedName("SlowBitCHK", k));
         m_slow[i]->setToolTip(QStringLiteral("Increase temperature smoothing on %1 channel X4.").arg(name));
         m_mask[i] = new QCheckBox(QStringLiteral("Mask External Interrupt"), frame);
-        m_mask[i]->setObjectName(indexed("MaskInterrupt", k));
+        m_mask[i]->setObjectName(winui::indexedName("MaskInterrupt", k));
         m_mask[i]->setToolTip(QStringLiteral("Mask %1 temp SMBAlert.").arg(name));
 
         auto* offsetLabel = new QLabel(QStringLiteral("Temperature Offset:"), frame);
-        offsetLabel->setObjectName(indexed("Label1", k));
+        offsetLabel->setObjectName(winui::indexedName("Label1", k));
         cm::PropertyBag bag;
         bag.write(QStringLiteral("NumberBase"), Decimal2, 0);
         bag.write(QStringLiteral("Text"), QStringLiteral("0"), QStringLiteral("Text1"));
@@ -80,8 +79,8 @@ void TemperatureSettings46FRM::buildControls() {
         auto* hostFrame = new QWidget(frame);
         // Each box lives in a holder of its own on its tab.
         auto* host = new cm::ControlHost(hostFrame);
-        m_offset[i] =
-            host->createControl(QLatin1String(zaltxt::ids::ProgId), indexed("TemperatureOffsetTXT", k), &bag);
+        m_offset[i] = host->createControl(QLatin1String(zaltxt::ids::ProgId),
+                                          winui::indexedName("TemperatureOffsetTXT", k), &bag);
         m_offset[i]->setPlacement(0, 0, 1095, 285);
         m_offset[i]->setExtenderToolTip(QLatin1String(OffsetTips[k]));
         hostFrame->setFixedSize(m_offset[i]->size());
@@ -130,18 +129,20 @@ void TemperatureSettings46FRM::wireHandlers() {
         QComboBox* smoothing = m_smoothing[i];
         onBusEvent(smoothing, &QComboBox::currentIndexChanged, [this, k, smoothing](int index) {
             if (index >= 0)
-                writeSetting(smoothing, index, [&] { options(k).SetTempRampupTime(index); });
+                writeSetting(smoothing, index,
+                             [&] { features::temperatureOptions(k).SetTempRampupTime(index); });
         });
         QCheckBox* smoothingOn = m_smoothingOn[i];
         onBusEvent(smoothingOn, &QCheckBox::toggled, [this, k, smoothingOn](bool on) {
-            writeSetting(smoothingOn, on, [&] { options(k).SetEnableSlowTempRamp(on); });
+            writeSetting(smoothingOn, on, [&] { features::temperatureOptions(k).SetEnableSlowTempRamp(on); });
         });
         QCheckBox* slow = m_slow[i];
-        onBusEvent(slow, &QCheckBox::toggled,
-                   [this, k, slow](bool on) { writeSetting(slow, on, [&] { options(k).SetSlowBit(on); }); });
+        onBusEvent(slow, &QCheckBox::toggled, [this, k, slow](bool on) {
+            writeSetting(slow, on, [&] { features::temperatureOptions(k).SetSlowBit(on); });
+        });
         QCheckBox* mask = m_mask[i];
         onBusEvent(mask, &QCheckBox::toggled, [this, k, mask](bool on) {
-            writeSetting(mask, on, [&] { channel(k).SetMaskInterrupt(on); });
+            writeSetting(mask, on, [&] { features::temperature(k).SetMaskInterrupt(on); });
         });
         // Enter in the box: while another operation waits on the bus, the text entered runs after it.
         cm::connectEvent(m_offset[i], QStringLiteral("Update"), this, [this, k](cm::EventArgs& args) {
@@ -171,8 +172,8 @@ void TemperatureSettings46FRM::RefreshControls() {
     const int t = tempTab()->currentIndex();
     if (isChannel(t)) {
         const auto i = static_cast<size_t>(t);
-        Temp46& o = options(t);
-        Temperature& ch = channel(t);
+        Temp46& o = features::temperatureOptions(t);
+        Temperature& ch = features::temperature(t);
         showRead([&] { return o.TempRampupTime(); }, [&](int v) { showSetting(m_smoothing[i], v); });
         showRead([&] { return o.EnableSlowTempRamp(); }, [&](bool v) { showSetting(m_smoothingOn[i], v); });
         showRead([&] { return o.SlowBit(); }, [&](bool v) { showSetting(m_slow[i], v); });
@@ -189,7 +190,8 @@ void TemperatureSettings46FRM::showOffset(int k) {
         return;
     const auto i = static_cast<size_t>(k);
     const zaltxt::ZALTXTProxy box(m_offset[i]);
-    if (showRead([&] { return channel(k).TemperatureOffset(); }, [&](double v) { box.setValue(v); }))
+    if (showRead([&] { return features::temperature(k).TemperatureOffset(); },
+                 [&](double v) { box.setValue(v); }))
         m_offsetShown[i] = box.Text();
     else
         box.setText(m_offsetShown[i]); // the offset read failed: what the box showed before
@@ -216,7 +218,7 @@ void TemperatureSettings46FRM::offsetEntered(int k, const QString& text) {
         return;
     }
     const shell::ReadCheck check;
-    channel(k).SetTemperatureOffset(*offset);
+    features::temperature(k).SetTemperatureOffset(*offset);
     // Its resolution read failed: nothing was written, and the box shows what it showed before.
     if (check.failed())
         box.setText(m_offsetShown[i]);

@@ -1,7 +1,9 @@
 #include "settings/temperaturesettingsfrm.h"
 
+#include "model/features.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
+#include "platform/winui/indexedname.h"
 #include "settings/tempfields.h"
 
 #include <QCheckBox>
@@ -14,11 +16,7 @@
 
 namespace settings {
 
-namespace {
-QString indexed(const char* name, int k) {
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(k);
-}
-} // namespace
+namespace {} // namespace
 
 TemperatureSettingsFRM::TemperatureSettingsFRM() : TemperatureWindow(Name) {
     buildControls();
@@ -44,13 +42,13 @@ void TemperatureSettingsFRM::buildControls() {
         const auto i = static_cast<size_t>(k);
         QWidget* p = page(k);
         auto* tminFrame = new QGroupBox(QStringLiteral("Tmin monitoring/adjustment time"), p);
-        tminFrame->setObjectName(indexed("TminFrame", k));
+        tminFrame->setObjectName(winui::indexedName("TminFrame", k));
         auto* decreasing = new QLabel(QStringLiteral("Decreasing"), tminFrame);
-        decreasing->setObjectName(indexed("Label2", k));
+        decreasing->setObjectName(winui::indexedName("Label2", k));
         auto* increasing = new QLabel(QStringLiteral("Increasing"), tminFrame);
-        increasing->setObjectName(indexed("Label1", k));
+        increasing->setObjectName(winui::indexedName("Label1", k));
         m_cycle[i] = new QComboBox(tminFrame);
-        m_cycle[i]->setObjectName(indexed("RemoteCycleCOMBO", k));
+        m_cycle[i]->setObjectName(winui::indexedName("RemoteCycleCOMBO", k));
         m_cycle[i]->addItems(TempFields::cycleEntries());
         m_cycle[i]->setCurrentIndex(-1);
         m_cycle[i]->setToolTip(QStringLiteral("Dyanamic TMin timer."));
@@ -60,18 +58,18 @@ void TemperatureSettingsFRM::buildControls() {
         tminLayout->addWidget(m_cycle[i], 1, 0, 1, 2);
 
         m_enableTmin[i] = new QCheckBox(QStringLiteral("Enable Dynamic Tmin Control"), p);
-        m_enableTmin[i]->setObjectName(indexed("EnableTminCHK", k));
+        m_enableTmin[i]->setObjectName(winui::indexedName("EnableTminCHK", k));
         m_enableTmin[i]->setToolTip(QLatin1String(EnableTips[k]));
         m_copyOpPt[i] = new QCheckBox(QLatin1String(CopyCaptions[k]), p);
-        m_copyOpPt[i]->setObjectName(indexed("CopyOpPtCHK", k));
+        m_copyOpPt[i]->setObjectName(winui::indexedName("CopyOpPtCHK", k));
         m_copyOpPt[i]->setToolTip(QLatin1String(CopyTips[k]));
 
         // The operating point slider and its label are never shown.
         auto* slider = new instruments::GSlider(p);
-        slider->setObjectName(indexed("OperatingPointSlider", k));
+        slider->setObjectName(winui::indexedName("OperatingPointSlider", k));
         slider->hide();
         auto* opPoint = new QLabel(QStringLiteral("OpPoint"), p);
-        opPoint->setObjectName(indexed("OpPointLBL", k));
+        opPoint->setObjectName(winui::indexedName("OpPointLBL", k));
         opPoint->hide();
 
         auto* pageLayout = new QVBoxLayout(p);
@@ -97,15 +95,15 @@ void TemperatureSettingsFRM::wireHandlers() {
         QComboBox* cycle = m_cycle[i];
         onBusEvent(cycle, &QComboBox::currentIndexChanged, [this, k, cycle](int index) {
             if (index >= 0)
-                writeSetting(cycle, index, [&] { channel(k).SetTminCycleTime(index); });
+                writeSetting(cycle, index, [&] { features::temperature(k).SetTminCycleTime(index); });
         });
         QCheckBox* enable = m_enableTmin[i];
         onBusEvent(enable, &QCheckBox::toggled, [this, k, enable](bool on) {
-            writeSetting(enable, on, [&] { channel(k).SetDynamicTminEnabled(on); });
+            writeSetting(enable, on, [&] { features::temperature(k).SetDynamicTminEnabled(on); });
         });
         QCheckBox* copy = m_copyOpPt[i];
         onBusEvent(copy, &QCheckBox::toggled, [this, k, copy](bool on) {
-            writeSetting(copy, on, [&] { channel(k).SetCopyTempToOpPt(on); });
+            writeSetting(copy, on, [&] { features::temperature(k).SetCopyTempToOpPt(on); });
         });
     }
     onBusEvent(m_vccpLow, &QCheckBox::toggled,
@@ -123,7 +121,7 @@ void TemperatureSettingsFRM::RefreshTempControls(int k) {
     // showed, and so writes nothing back.
     if (isChannel(k)) {
         const auto i = static_cast<size_t>(k);
-        Temperature& t = channel(k);
+        Temperature& t = features::temperature(k);
         showRead([&] { return t.TminCycleTime(); }, [&](int v) { showSetting(m_cycle[i], v); });
         showRead([&] { return t.DynamicTminEnabled(); }, [&](bool v) { showSetting(m_enableTmin[i], v); });
         showRead([&] { return t.CopyTempToOpPt(); }, [&](bool v) { showSetting(m_copyOpPt[i], v); });

@@ -1,7 +1,5 @@
 #include "settings/temperaturewindow.h"
 
-#include "model/globals.h"
-
 #include <QTabWidget>
 
 namespace settings {
@@ -22,28 +20,6 @@ QTabWidget* TemperatureWindow::makeTempTab(QWidget* parent, const QString& toolT
 
 QWidget* TemperatureWindow::page(int k) const {
     return m_tab->widget(k);
-}
-
-Temperature& TemperatureWindow::channel(int k) {
-    switch (k) {
-    case 0:
-        return IntTemp();
-    case 1:
-        return ExtTemp1();
-    default:
-        return ExtTemp2();
-    }
-}
-
-Temp46& TemperatureWindow::options(int k) {
-    switch (k) {
-    case 0:
-        return IntTempEx();
-    case 1:
-        return ExtTemp1Ex();
-    default:
-        return ExtTemp2Ex();
-    }
 }
 
 } // namespace settings

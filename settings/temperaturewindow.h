@@ -1,12 +1,11 @@
 #pragma once
 
+#include "model/features.h"
 #include "settings/settingswindow.h"
 
 #include <QString>
 
 class QTabWidget;
-class Temperature;
-class Temp46;
 
 namespace settings {
 
@@ -18,7 +17,7 @@ namespace settings {
 class TemperatureWindow : public SettingsWindow {
     Q_OBJECT
 public:
-    static constexpr int Channels = 3;
+    static constexpr int Channels = features::TemperatureChannelCount;
 
 protected:
     explicit TemperatureWindow(const char* name);
@@ -29,10 +28,6 @@ protected:
     QWidget* page(int k) const;
 
     static bool isChannel(int k) { return k >= 0 && k < Channels; }
-    // The channel's temperature object: IntTemp, ExtTemp1, ExtTemp2.
-    static Temperature& channel(int k);
-    // The channel's second-family options: IntTempEx, ExtTemp1Ex, ExtTemp2Ex.
-    static Temp46& options(int k);
 
 private:
     QTabWidget* m_tab = nullptr;

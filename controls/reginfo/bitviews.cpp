@@ -1,6 +1,7 @@
 #include "controls/reginfo/bitviews.h"
 
 #include "controls/reginfo/opaque.h"
+#include "platform/winui/indexedname.h"
 #include "platform/winui/twips.h"
 
 #include <QFrame>
@@ -75,10 +76,10 @@ void BitViews::build8(QWidget* control) {
     static const int tops[4] = {240, 408, 560, 720};
     for (int i = 0; i < 4; ++i) {
         const int high = 7 - i, low = i;
-        QLabel* h = label(QStringLiteral("bitname_%1").arg(high), QStringLiteral("Bit %1").arg(high),
+        QLabel* h = label(winui::indexedName("bitname", high), QStringLiteral("Bit %1").arg(high),
                           Qt::AlignRight, m_frame8);
         placeTwips(h, 0, tops[i], i == 0 ? 1935 : 1932, i == 0 ? 255 : 252);
-        QLabel* l = label(QStringLiteral("bitname_%1").arg(low), QStringLiteral("Bit %1").arg(low),
+        QLabel* l = label(winui::indexedName("bitname", low), QStringLiteral("Bit %1").arg(low),
                           Qt::AlignLeft, m_frame8);
         placeTwips(l, 5280, tops[i], 1932, 252);
         m_names[high] = h;
@@ -136,7 +137,7 @@ void BitViews::build16(QWidget* control) {
         const Place& pl = places[k];
         // Design caption of every description label.
         QLabel* d =
-            label(QStringLiteral("BitDescription_%1").arg(k), QStringLiteral("Bit 4"), pl.align, m_frame16);
+            label(winui::indexedName("BitDescription", k), QStringLiteral("Bit 4"), pl.align, m_frame16);
         d->setFont(terminal);
         placeTwips(d, pl.left, pl.top, pl.width, 135);
         m_descriptions[k] = d;

@@ -1,0 +1,7 @@
+#include "model/chipfacts.h"
+
+#include "bus/chipstate.h"
+
+const ChipFacts& foundChipFacts() {
+    return chipFacts(Chip().model());
+}
