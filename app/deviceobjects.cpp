@@ -64,7 +64,7 @@ void InitialiseDeviceObjects() {
 
     setUp({Vcc, 0x22, 0x48, 0x49, 0.0171, 0.0171 * 255});
     setUp({Vccp, 0x21, 0x46, 0x47, 0.0117, 0.0117 * 255});
-    if (!foundChipFacts().extraVoltageObjects)
+    if (!foundChipFacts().extraVoltages)
         return;
     setUp({V25, 0x20, 0x44, 0x45, 0.013, 3.3267});
     setUp({V5, 0x23, 0x4A, 0x4B, 0.026, 6.6634});

@@ -10,10 +10,9 @@ struct ChipFacts {
     // The XFC5245 and XFC5246: no Tmin or operating points, an offset resolution, and the
     // per-channel options of Temp46.
     bool secondFamily = false;
-    // The 2.5 V, 5 V and 12 V inputs are on the chip.
+    // The 2.5 V, 5 V and 12 V inputs are on the chip: start-up gives V25, V5 and V12 their
+    // registers, and the windows show them.
     bool extraVoltages = true;
-    // Start-up gives V25, V5 and V12 their registers: the XFC5244 measures them too but is left out.
-    bool extraVoltageObjects = false;
     // Bit 3 of the PWM frequency registers selects the high-frequency mode.
     bool highFrequencyMode = false;
     // The interrupt status is read in the first of its two forms.
@@ -35,7 +34,6 @@ inline constexpr ChipFacts ChipFactsTable[] = {
     // XFC5231
     {.secondFamily = false,
      .extraVoltages = false,
-     .extraVoltageObjects = false,
      .highFrequencyMode = false,
      .firstStatusForm = true,
      .firstPinOut = true,
@@ -43,7 +41,6 @@ inline constexpr ChipFacts ChipFactsTable[] = {
     // XFC5232
     {.secondFamily = false,
      .extraVoltages = true,
-     .extraVoltageObjects = true,
      .highFrequencyMode = false,
      .firstStatusForm = false,
      .firstPinOut = false,
@@ -51,7 +48,6 @@ inline constexpr ChipFacts ChipFactsTable[] = {
     // XFC5243
     {.secondFamily = false,
      .extraVoltages = false,
-     .extraVoltageObjects = false,
      .highFrequencyMode = true,
      .firstStatusForm = false,
      .firstPinOut = true,
@@ -59,7 +55,6 @@ inline constexpr ChipFacts ChipFactsTable[] = {
     // XFC5244
     {.secondFamily = false,
      .extraVoltages = true,
-     .extraVoltageObjects = false,
      .highFrequencyMode = true,
      .firstStatusForm = false,
      .firstPinOut = false,
@@ -67,7 +62,6 @@ inline constexpr ChipFacts ChipFactsTable[] = {
     // XFC5245
     {.secondFamily = true,
      .extraVoltages = false,
-     .extraVoltageObjects = false,
      .highFrequencyMode = true,
      .firstStatusForm = true,
      .firstPinOut = true,
@@ -75,7 +69,6 @@ inline constexpr ChipFacts ChipFactsTable[] = {
     // XFC5246
     {.secondFamily = true,
      .extraVoltages = true,
-     .extraVoltageObjects = true,
      .highFrequencyMode = true,
      .firstStatusForm = false,
      .firstPinOut = false,

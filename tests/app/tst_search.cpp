@@ -836,9 +836,9 @@ void TstSearch::endingBeforeFinish() {
 void TstSearch::deviceObjects_data() {
     QTest::addColumn<QString>("flag");
     QTest::addColumn<bool>("extraVoltages");
-    for (const char* f : {"5231", "5243", "5244", "5245"})
+    for (const char* f : {"5231", "5243", "5245"})
         QTest::newRow(f) << QString(f) << false;
-    for (const char* f : {"5232", "5246"})
+    for (const char* f : {"5232", "5244", "5246"})
         QTest::newRow(f) << QString(f) << true;
 }
 

@@ -1060,12 +1060,20 @@ void TstSwitchAccess::closedDuringRefresh() {
     QVERIFY(w);
     QPointer<QWidget> frame = w->parentWidget();
     qsizetype linesAtClose = -1;
-    QTimer::singleShot(70, frame, [&] {
+    // Closed at the first turn of the event loop once Refresh has made two transfers.
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!w || !w->busy() || bench.trace().size() < 2)
+            return;
+        watch.stop();
         linesAtClose = bench.trace().size();
         frame->close();
     });
     bench.board().clearTrace();
+    watch.start();
     QTest::mouseClick(child(w, "RefreshCMD"), Qt::LeftButton);
+    watch.stop();
     QVERIFY(linesAtClose > 0);
     // At most the transfer under way at the close went on.
     QVERIFY2(bench.trace().size() <= linesAtClose + 1, qPrintable(bench.trace().join('\n')));

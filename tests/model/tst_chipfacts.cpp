@@ -58,21 +58,20 @@ private slots:
         QTest::addColumn<bool>("secondFamily");
         QTest::addColumn<bool>("hasTmin");
         QTest::addColumn<bool>("extraVoltages");
-        QTest::addColumn<bool>("extraVoltageObjects");
         QTest::addColumn<bool>("highFrequencyMode");
         QTest::addColumn<bool>("firstStatusForm");
         QTest::addColumn<bool>("firstPinOut");
         QTest::addColumn<bool>("thermDirectionInConfig5");
-        // Columns: second family, Tmin, extra voltages, their objects, high frequency mode, first
+        // Columns: second family, Tmin, extra voltages, high frequency mode, first
         // status form, first pin-out, THERM directions in 0x7C.
         // clang-format off
-        QTest::newRow("XFC5231")   << int(ChipModel::XFC5231)  << false << true  << false << false << false << true  << true  << false;
-        QTest::newRow("XFC5232")   << int(ChipModel::XFC5232)  << false << true  << true  << true  << false << false << false << false;
-        QTest::newRow("XFC5243")   << int(ChipModel::XFC5243)  << false << true  << false << false << true  << false << true  << true;
-        QTest::newRow("XFC5244")   << int(ChipModel::XFC5244)  << false << true  << true  << false << true  << false << false << false;
-        QTest::newRow("XFC5245")   << int(ChipModel::XFC5245)  << true  << false << false << false << true  << true  << true  << false;
-        QTest::newRow("XFC5246")   << int(ChipModel::XFC5246)  << true  << false << true  << true  << true  << false << false << false;
-        QTest::newRow("no model")  << -1                       << false << true  << true  << false << false << false << false << false;
+        QTest::newRow("XFC5231")   << int(ChipModel::XFC5231)  << false << true  << false << false << true  << true  << false;
+        QTest::newRow("XFC5232")   << int(ChipModel::XFC5232)  << false << true  << true  << false << false << false << false;
+        QTest::newRow("XFC5243")   << int(ChipModel::XFC5243)  << false << true  << false << true  << false << true  << true;
+        QTest::newRow("XFC5244")   << int(ChipModel::XFC5244)  << false << true  << true  << true  << false << false << false;
+        QTest::newRow("XFC5245")   << int(ChipModel::XFC5245)  << true  << false << false << true  << true  << true  << false;
+        QTest::newRow("XFC5246")   << int(ChipModel::XFC5246)  << true  << false << true  << true  << false << false << false;
+        QTest::newRow("no model")  << -1                       << false << true  << true  << false << false << false << false;
         // clang-format on
     }
     void facts() {
@@ -85,7 +84,6 @@ private slots:
         QTEST(f.secondFamily, "secondFamily");
         QTEST(f.hasTmin(), "hasTmin");
         QTEST(f.extraVoltages, "extraVoltages");
-        QTEST(f.extraVoltageObjects, "extraVoltageObjects");
         QTEST(f.highFrequencyMode, "highFrequencyMode");
         QTEST(f.firstStatusForm, "firstStatusForm");
         QTEST(f.firstPinOut, "firstPinOut");

@@ -890,15 +890,15 @@ void TstRegAccess::failingAutoReadAsksOnce() {
     // The polling timer runs as in the program; the register fails on every read.
     main().commsManager()->setInterval(30);
     main().commsManager()->start();
-    QTest::qWait(300);
-    QCOMPARE(m_bench->messages().texts(), QStringList{"USB Vendor Request Error, close software?"});
+    QTRY_COMPARE(m_bench->messages().texts(), QStringList{"USB Vendor Request Error, close software?"});
     // Cancel stopped the automatic reading, as the Stop button does.
     QCOMPARE(get("AutoRead").toBool(), false);
     auto* stop = loaded()->findChild<QAbstractButton*>("StopOption");
     QVERIFY(stop && stop->isChecked() && !stop->isEnabled());
     QVERIFY(loaded()->findChild<QAbstractButton*>("PlayOption")->isEnabled());
     // The last read stays pending and is retried quietly: no further box.
-    QVERIFY(trace().size() >= 5);
+    QTRY_VERIFY(trace().size() >= 5);
+    QCOMPARE(m_bench->messages().boxes().size(), 1);
     QVERIFY(get("Flag").toBool());
     // Closing the main window is honoured at once while the failures go on.
     QElapsedTimer clock;
