@@ -28,7 +28,7 @@ void installDesignFonts() {
     // The graphs' "MS Serif" lists and "Terminal" captions: Liberation Serif has the widths of
     // the Times face MS Serif was drawn after; Terminal, a fixed-pitch face, gets one of those.
     substitute("MS Serif", "Liberation Serif");
-    substitute("Terminal", "DejaVu Sans Mono");
+    substitute("Terminal", "Liberation Mono");
     const QFont font = designFont();
     if (QApplication::font() != font)
         QApplication::setFont(font);
