@@ -441,7 +441,7 @@ void TstTextsFit::designFontsResolveToArialMetrics() {
         QCOMPARE(QFontInfo(QFont(QLatin1String(family))).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(QApplication::font().family(), QStringLiteral("Arial"));
     QCOMPARE(QApplication::font().pointSizeF(), 8.25);
-    // Arial's own advance at 8.25 pt (11 px): "12V supply not available." is 122 px wide.
+    // The metric font at 8.25 pt (11 px): "12V supply not available." is 122 px wide.
     QCOMPARE(
         QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("12V supply not available.")),
         122);
