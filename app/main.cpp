@@ -3,6 +3,7 @@
 #include "app/toolbaricons.h"
 #include "platform/evalboard/evalboard.h"
 #include "platform/evalboard/realtimedriver.h"
+#include "platform/winui/designfonts.h"
 #include "platform/winui/guard.h"
 #include "platform/winui/messagebox.h"
 
@@ -12,7 +13,8 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("XFC52XX EvaluationSoftware"));
-    installProgramIcon(); // from the splash and any start-up message on
+    installProgramIcon();        // from the splash and any start-up message on
+    winui::installDesignFonts(); // the design's fonts, before the first window
 
     BackendOptions options;
     QString problem;

@@ -41,8 +41,8 @@ TwipsLine* line(TwipsCanvas* canvas, const char* name, int index, QLineF twips, 
 
 TwipsLabel* label(QWidget* parent, const char* name, int index, const QString& caption, QPoint at,
                   const QColor& color) {
-    return parts::label(parent, indexed(name, index), caption, QRectF(at.x(), at.y(), 1395, 135), color,
-                        std::nullopt, std::nullopt);
+    return parts::label(parent, indexed(name, index), caption, QRectF(at.x(), at.y(), 1395, 165), color,
+                        parts::smallFont(parent, 7), std::nullopt);
 }
 
 instruments::GSlider* newSlider(QWidget* page, const char* name, int index, QRect twips, double max) {

@@ -90,7 +90,7 @@ void AdvancedAFCForm::buildDesign() {
     for (int i = 0; i < 8; ++i) {
         QCheckBox* box =
             checkBox(this, indexed("DisplayGraphCHK", i), QLatin1String(Shows[static_cast<std::size_t>(i)]),
-                     7560, i == 7 ? 2760 : 2520, 525);
+                     i == 7 ? 7305 : 7485, i == 7 ? 2760 : 2520, i == 7 ? 780 : 600);
         box->setChecked(true);
         box->setVisible(i >= 6);
         box->raise();
@@ -194,7 +194,7 @@ void AdvancedAFCForm::buildGraph() {
                                1, Qt::DotLine, false);
     }
 
-    const QSizeF corner(1335, 135);
+    const QSizeF corner(1335, 165);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     k.TempRangeLow1LBL[0] = label(m_frame, "TempRangeLow1LBL_0", QStringLiteral("0C, 0%PWM"),
                                   QRectF(QPointF(120, 3480), corner), Grey);
@@ -208,7 +208,7 @@ void AdvancedAFCForm::buildGraph() {
                                                           "PWM 1",    "PWM 2",     "PWM 3"};
     for (int i = 0; i < 6; ++i)
         label(m_frame, indexed("TempRangeHigh1LBL", i + 1),
-              QLatin1String(Legend[static_cast<std::size_t>(i)]), QRectF(120, 480 + 120 * i, 1335, 135),
+              QLatin1String(Legend[static_cast<std::size_t>(i)]), QRectF(120, 480 + 120 * i, 1335, 165),
               Reading[static_cast<std::size_t>(i % 3)]);
 }
 

@@ -114,7 +114,8 @@ void AFCForm46::buildTab(int t) {
     k.CurrentTempLBL[ut] = label(frame, "CurrentTempLBL", t, QStringLiteral("Current Temp (XC)"),
                                  QRect(left(0, 500), 360, 1575, 255), Reading, centred);
     k.CurrentPWMLBL[ut] = label(frame, "CurrentPWMLBL", t, QStringLiteral("CurrentPWMLBL"),
-                                QRect(0, top(0, 0), 1155, 255), Reading, Qt::AlignRight | Qt::AlignTop);
+                                QRect(0, top(0, 0), 1155, 300), Reading, Qt::AlignRight | Qt::AlignTop);
+    k.CurrentPWMLBL[ut]->setWordWrap(true); // a caption longer than the width takes two lines
     k.PWMMaxLBL[ut] = label(frame, "PWMMaxLBL", t, QStringLiteral("Max PWM"),
                             QRect(6525, top(200, 100), 1335, 255), DarkBlue);
     k.PWMMinLBL[ut] = label(frame, "PWMMinLBL", t, QStringLiteral("Min PWM"),

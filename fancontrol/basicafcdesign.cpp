@@ -42,9 +42,9 @@ struct TabDesign {
 const std::array<TabDesign, 3> Tabs = {{
     {"PWM 1", "PWM1", "remote 1", 3915, 3960, 4320, 4155, 4005, 120, 3735, 6600, 1335, 255, 1215, 255, 735,
      {QPoint(1200, 645), QPoint(5160, 645), QPoint(1200, 3720), QPoint(5160, 3720)}},
-    {"PWM 2", "PWM2", "remote 2", 3795, 3960, 4320, 4155, 4005, 0, 5295, 6525, 1335, 495, 1335, 375, 255,
+    {"PWM 2", "PWM2", "remote 2", 3795, 3960, 4320, 4155, 4005, 0, 5295, 6525, 1335, 495, 1335, 375, 300,
      {QPoint(1320, 645), QPoint(5040, 645), QPoint(1320, 3720), QPoint(5040, 3720)}},
-    {"PWM 3", "PWM3", "local", 3795, 4080, 4440, 4245, 4080, 0, 2775, 6525, 1335, 495, 1335, 375, 255,
+    {"PWM 3", "PWM3", "local", 3795, 4080, 4440, 4245, 4080, 0, 2775, 6525, 1335, 495, 1335, 375, 300,
      {QPoint(1200, 645), QPoint(5160, 645), QPoint(1560, 3600), QPoint(5160, 3720)}},
 }};
 // clang-format on
@@ -182,6 +182,7 @@ void BasicAFCFRM::buildTab(int t) {
     k.CurrentPWMLBL[ut] =
         label(frame, "CurrentPWMLBL", t, QStringLiteral("CurrentPWMLBL"),
               QRect(0, top(0, 0), 1095, d.currentPwmHeight), Green, Qt::AlignRight | Qt::AlignTop);
+    k.CurrentPWMLBL[ut]->setWordWrap(true); // a caption longer than the width takes two lines
     const QSize corner(1335, 135);
     k.TempRangeLowLBL[ut] = label(frame, "TempRangeLowLBL", t, QStringLiteral("0C, 100%PWM"),
                                   QRect(d.rangeLabels[0], corner), Grey);

@@ -74,8 +74,8 @@ QComboBox* FanSettingsWindow::makeList(QWidget* parent, const QString& name, int
     list->setObjectName(index < 0 ? name : winui::indexedName(name, index));
     list->addItems(entries);
     list->setCurrentIndex(-1);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(12);
+    // Closed, the list shows the whole of any entry.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return list;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/instruments/lgauge.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -298,7 +299,6 @@ void LGauge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_back);
     const QRect s = scaleRect();
-    const QFont small = smallFont(font());
     const int w = width();
 
     // Bar column with ticks either side.
@@ -319,11 +319,6 @@ void LGauge::paintEvent(QPaintEvent*) {
         painter.drawLine(QPointF(column.right(), y), QPointF(column.right() + len, y));
     }
 
-    painter.setFont(small);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRect(0, 0, w, s.top()), Qt::AlignCenter, QString::number(m_max, 'g', 6));
-    painter.drawText(QRect(0, s.bottom() + 1, w, s.top()), Qt::AlignCenter, QString::number(m_min, 'g', 6));
-
     painter.setRenderHint(QPainter::Antialiasing);
     for (int kind : {int(Zone), int(Marker)})
         for (int i = 0; i < PointerCountFixed; ++i)
@@ -331,10 +326,49 @@ void LGauge::paintEvent(QPaintEvent*) {
                 paintPointer(painter, m_pointers[static_cast<size_t>(i)]);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QRect captionRect(0, height() - fontMetrics().height() - 4, w, fontMetrics().height() + 4);
-    painter.drawText(captionRect, Qt::AlignCenter, fontMetrics().elidedText(m_caption, Qt::ElideRight, w));
+    for (const DrawnText& t : drawnTexts()) {
+        painter.setFont(t.font);
+        painter.setPen(t.color);
+        painter.drawText(t.place, static_cast<int>(t.alignment), t.text);
+    }
+}
+
+QRectF LGauge::DrawnText::area() const {
+    return QFontMetricsF(font).boundingRect(place, static_cast<int>(alignment), text);
+}
+
+QList<LGauge::DrawnText> LGauge::drawnTexts() const {
+    const QRect s = scaleRect();
+    const QFont small = smallFont(font());
+    const int w = width();
+    const QColor ink = palette().color(QPalette::WindowText);
+    QList<DrawnText> texts;
+    texts << DrawnText{QString::number(m_max, 'g', 6), small, QRectF(0, 0, w, s.top()), Qt::AlignCenter, ink};
+    texts << DrawnText{QString::number(m_min, 'g', 6), small, QRectF(0, s.bottom() + 1, w, s.top()),
+                       Qt::AlignCenter, ink};
+    for (int i = 0; i < PointerCountFixed; ++i) {
+        const Pointer& p = m_pointers[static_cast<size_t>(i)];
+        if (p.kind == Marker && p.showValue && isPointerShown(i))
+            texts << pointerText(p);
+    }
+    const QFontMetrics fm = fontMetrics();
+    texts << DrawnText{fm.elidedText(m_caption, Qt::ElideRight, w), font(),
+                       QRectF(0, height() - fm.height() - 4, w, fm.height() + 4), Qt::AlignCenter, ink};
+    return texts;
+}
+
+LGauge::DrawnText LGauge::pointerText(const Pointer& p) const {
+    const QRectF b = band(p);
+    const double y = b.center().y();
+    const double s = b.height();
+    const QFont small = smallFont(font());
+    const double h = QFontMetricsF(small).height();
+    // The value stands above its line; a line at the top of the scale has it below, clear of the
+    // scale's top value.
+    const bool above = y - h - 1 >= scaleRect().top();
+    const QRectF place(b.left() + s, above ? y - h - 1 : y + 2, std::max(0.0, b.width() - 2 * s), h);
+    return {QString::number(p.value, 'f', std::clamp(p.decimals, 0, 15)), small, place,
+            Qt::AlignRight | (above ? Qt::AlignBottom : Qt::AlignTop), p.color.darker(130)};
 }
 
 void LGauge::paintPointer(QPainter& painter, const Pointer& p) const {
@@ -359,13 +393,6 @@ void LGauge::paintPointer(QPainter& painter, const Pointer& p) const {
     arrows.addPolygon(
         QPolygonF({QPointF(b.right(), y - s / 2), QPointF(b.right() - s, y), QPointF(b.right(), y + s / 2)}));
     painter.drawPath(arrows);
-    if (p.showValue) {
-        painter.setPen(p.color.darker(130));
-        const QString text = QString::number(p.value, 'f', std::clamp(p.decimals, 0, 15));
-        const int h = painter.fontMetrics().height();
-        painter.drawText(QRectF(b.left() + s, y - h - 1, std::max(0.0, b.width() - 2 * s), h),
-                         Qt::AlignRight | Qt::AlignBottom, text);
-    }
 }
 
 } // namespace instruments

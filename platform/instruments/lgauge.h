@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -138,6 +140,20 @@ public:
     QRect scaleRect() const;
     double yForValue(double value) const;
     double valueForY(double y) const;
+
+    // A text the gauge draws: the scale's ends, the values of the pointers that show theirs, the
+    // caption; each with its font, the rectangle it is drawn in and its alignment there.
+    struct DrawnText {
+        QString text;
+        QFont font;
+        QRectF place;
+        Qt::Alignment alignment;
+        QColor color;
+        // The area its letters take.
+        QRectF area() const;
+    };
+    QList<DrawnText> drawnTexts() const;
+
     bool isDragging() const { return m_drag >= 0; }
 
     QSize sizeHint() const override;
@@ -177,6 +193,7 @@ private:
     int pointerAt(const QPoint& p) const;
     QRectF band(const Pointer& p) const;
     void paintPointer(QPainter& painter, const Pointer& p) const;
+    DrawnText pointerText(const Pointer& p) const;
     void endDrag();
 
     double m_min = 0;

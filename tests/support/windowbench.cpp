@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "app/routing.h"
 #include "bus/chipstate.h"
+#include "platform/winui/designfonts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@ WindowBench::~WindowBench() {
 
 FrmMain& WindowBench::main() {
     if (!m_main) {
+        winui::installDesignFonts(); // as the program does before its first window
         m_main = new FrmMain;
         WireMainWindow(*m_main);
         m_main->show();
