@@ -1,16 +1,14 @@
 // The controls of the tabbed automatic fan control window, as laid out in its design.
 #include "fancontrol/afcform.h"
-#include "fancontrol/afctexts.h"
-#include "fancontrol/designparts.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/afctexts.h"
+#include "fancontrol/common/designparts.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/gslider.h"
-#include "platform/winui/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QTimer>
 
 namespace fancontrol {
 
@@ -72,9 +70,6 @@ instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, i
 } // namespace
 
 void AFCForm::buildDesign() {
-    setWindowTitle(QStringLiteral("AFC/Dynamic Tmin Control"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    setFixedSize(winui::twipsToPixels(WidthTwips), winui::twipsToPixels(HeightTwips));
 
     auto* tabs = new TabControl(this, QStringLiteral("FanTab"), 360);
     TwipsCanvas::place(tabs, 0, 0, 8055, 6735);
@@ -82,10 +77,6 @@ void AFCForm::buildDesign() {
     for (int t = 0; t < 3; ++t)
         buildTab(t);
     tabs->setTab(0);
-
-    m_afcTimer = new QTimer(this);
-    m_afcTimer->setObjectName(QStringLiteral("AFCTimer"));
-    m_afcTimer->setInterval(300);
 }
 
 void AFCForm::buildTab(int t) {

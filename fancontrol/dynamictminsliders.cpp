@@ -1,7 +1,7 @@
 #include "fancontrol/dynamictminsliders.h"
 
-#include "fancontrol/afcchannels.h"
-#include "fancontrol/afctexts.h"
+#include "fancontrol/common/afcchannels.h"
+#include "fancontrol/common/afctexts.h"
 #include "model/chipio.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"

@@ -3,8 +3,8 @@
 #include "app/deviceobjects.h"
 #include "app/frmmain.h"
 #include "app/routing.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "tests/support/windowbench.h"
@@ -163,7 +163,7 @@ protected:
     }
     void chooseTab(int tab) { chooseTab(m_window->controls().FanTab, tab); }
     void chooseFanTab(int tab) { chooseTab(m_window->controls().FanTab, tab); }
-    void chooseTempTab(int tab) { chooseTab(m_window->ownControls().TempTab, tab); }
+    void chooseTempTab(int tab) { chooseTab(m_window->controls().TempTab, tab); }
 
     // The user moves a slider to a value and lets go: one step up to it (or, as Top says, the End
     // key to its top).

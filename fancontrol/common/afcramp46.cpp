@@ -1,6 +1,6 @@
-#include "fancontrol/afcramp46.h"
+#include "fancontrol/common/afcramp46.h"
 
-#include "fancontrol/afcgraph.h"
+#include "fancontrol/common/afcgraph.h"
 #include "model/chipio.h"
 #include "shell/startupstate.h"
 

@@ -1,4 +1,4 @@
-#include "fancontrol/afcchannels.h"
+#include "fancontrol/common/afcchannels.h"
 
 #include "model/globals.h"
 

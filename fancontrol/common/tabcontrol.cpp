@@ -1,4 +1,4 @@
-#include "fancontrol/tabcontrol.h"
+#include "fancontrol/common/tabcontrol.h"
 
 #include "platform/winui/twips.h"
 

@@ -1,17 +1,15 @@
 // The controls of the basic automatic fan control window, as laid out in its design.
-#include "fancontrol/afcgraph.h"
-#include "fancontrol/afctexts.h"
 #include "fancontrol/basicafcfrm.h"
-#include "fancontrol/designparts.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/afcgraph.h"
+#include "fancontrol/common/afctexts.h"
+#include "fancontrol/common/designparts.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/gslider.h"
-#include "platform/winui/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QTimer>
 
 namespace fancontrol {
 
@@ -92,9 +90,6 @@ instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, i
 } // namespace
 
 void BasicAFCFRM::buildDesign() {
-    setWindowTitle(QStringLiteral("Basic AFC "));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    setFixedSize(winui::twipsToPixels(WidthTwips), winui::twipsToPixels(HeightTwips));
 
     auto* tabs = new TabControl(this, QStringLiteral("FanTab"), 360);
     TwipsCanvas::place(tabs, 0, 0, 8055, 6735);
@@ -103,10 +98,6 @@ void BasicAFCFRM::buildDesign() {
     for (int t = 0; t < 3; ++t)
         buildTab(t);
     tabs->setTab(0);
-
-    m_mainTimer = new QTimer(this);
-    m_mainTimer->setObjectName(QStringLiteral("MainTimer"));
-    m_mainTimer->setInterval(200);
 }
 
 void BasicAFCFRM::buildTab(int t) {

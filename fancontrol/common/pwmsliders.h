@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fancontrol/afccontrols.h"
+#include "fancontrol/common/afccontrols.h"
 
 namespace shell {
 class ChipWindow;

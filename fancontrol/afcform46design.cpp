@@ -1,16 +1,14 @@
 // The controls of the second family's basic fan control window, as laid out in its design.
 #include "fancontrol/afcform46.h"
-#include "fancontrol/afctexts.h"
-#include "fancontrol/designparts.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/afctexts.h"
+#include "fancontrol/common/designparts.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/gslider.h"
-#include "platform/winui/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QTimer>
 
 namespace fancontrol {
 
@@ -49,9 +47,6 @@ instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, Q
 } // namespace
 
 void AFCForm46::buildDesign() {
-    setWindowTitle(QStringLiteral("Automatic Fan Control"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    setFixedSize(winui::twipsToPixels(WidthTwips), winui::twipsToPixels(HeightTwips));
 
     auto* tabs = new TabControl(this, QStringLiteral("FanTab"), 360);
     TwipsCanvas::place(tabs, 0, 0, 8055, 6015);
@@ -60,13 +55,9 @@ void AFCForm46::buildDesign() {
         buildTab(t);
     tabs->setTab(0);
 
-    m_fthermChk = new QCheckBox(QStringLiteral("Drive fans to 100% on THERM"), this);
-    m_fthermChk->setObjectName(QStringLiteral("FTHERMCHK"));
-    TwipsCanvas::place(m_fthermChk, 120, 6120, 3375, 255);
-
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("AFCTimer"));
-    m_timer->setInterval(300);
+    m_controls.FTHERMCHK = new QCheckBox(QStringLiteral("Drive fans to 100% on THERM"), this);
+    m_controls.FTHERMCHK->setObjectName(QStringLiteral("FTHERMCHK"));
+    TwipsCanvas::place(m_controls.FTHERMCHK, 120, 6120, 3375, 255);
 }
 
 void AFCForm46::buildTab(int t) {

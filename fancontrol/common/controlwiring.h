@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fancontrol/afccontrols.h"
-#include "fancontrol/pwmsliders.h"
-#include "fancontrol/temperaturesliders.h"
+#include "fancontrol/common/afccontrols.h"
+#include "fancontrol/common/pwmsliders.h"
+#include "fancontrol/common/temperaturesliders.h"
 #include "platform/instruments/gslider.h"
 #include "shell/chipwindow.h"
 #include "shell/readcheck.h"

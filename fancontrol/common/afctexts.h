@@ -17,6 +17,9 @@ int highestTemperature();
 QString shortestNumber(double value);
 // The same with one blank in front when it is 0 or more, e.g. " 25", "-3".
 QString withLeadingBlank(double value);
+// The signed text of a value: as withLeadingBlank, but a value between -1 and 1 has no zero
+// before its decimal point, e.g. " .25", "-.75", " 0", " 25.5".
+QString signedText(double value);
 
 // "Tmin (40C)": the prefix, the temperature, "C)".
 QString temperatureCaption(const QString& prefix, double degrees);
@@ -28,6 +31,9 @@ QString pwmValueText(const QString& prefix, double value);
 QString dutyCycleText(int output, int duty);
 // "IntTemp:  25C": the channel's prefix, the temperature with a leading blank, "C".
 QString currentTemperatureText(const QString& prefix, int degrees);
+
+// The readings' prefixes of the temperature channels: "Local Temp: ", "Ext 1 Temp: ", "Ext 2 Temp: ".
+extern const std::array<const char*, 3> ReadingPrefix;
 
 // The eight fan behaviours of a PWM output, by their 3-bit code.
 extern const std::array<const char*, 8> FanBehaviorTexts;

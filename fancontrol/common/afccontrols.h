@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QWidget;
 
 namespace instruments {
 class GSlider;
@@ -18,7 +19,8 @@ class TwipsShape;
 
 // The control arrays of an automatic fan control window, by the names the windows share.
 // Temperature-side arrays are indexed by channel (0 local, 1 remote 1, 2 remote 2), PWM-side
-// arrays by fan tab (0, 1, 2 for PWM 1, 2, 3). A window fills in what it has.
+// arrays by fan tab (0, 1, 2 for PWM 1, 2, 3), but for the basic window of the first family, whose
+// Enable Dynamic Tmin box is by fan tab. A window fills in what it has.
 struct AfcControls {
     template <class T> using Three = std::array<T*, 3>;
 
@@ -63,7 +65,15 @@ struct AfcControls {
 
     Three<QComboBox> FanBehaviorCOMBO{};
     Three<QCheckBox> EnableDynamicTminCHK{};
+    Three<QCheckBox> CopyOpPtCHK{};
+    Three<QCheckBox> AllowPWMOffCHK{};           // by fan tab
+    QCheckBox* FTHERMCHK = nullptr;              // "Drive fans to 100% on THERM"
+    std::array<QCheckBox*, 8> DisplayGraphCHK{}; // 6 "Tmin", 7 "THERM "
+    Three<QWidget> RedBox{};                     // by fan tab: shown while the local channel drives it
+    Three<QWidget> GreenBox{};                   // remote 1
+    Three<QWidget> BlueBox{};                    // remote 2
     TabControl* FanTab = nullptr;
+    TabControl* TempTab = nullptr;
 };
 
 } // namespace fancontrol

@@ -1,11 +1,10 @@
 // The controls of the advanced automatic fan control window, as laid out in its design.
 #include "fancontrol/advancedafcform.h"
-#include "fancontrol/afctexts.h"
-#include "fancontrol/designparts.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/afctexts.h"
+#include "fancontrol/common/designparts.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/gslider.h"
-#include "platform/winui/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTimer>
 
 namespace fancontrol {
 
@@ -54,35 +52,26 @@ TwipsLabel* label(QWidget* parent, const QString& name, const QString& caption, 
     return parts::label(parent, name, caption, twips, color, smallFont(parent, 7), alignment);
 }
 
-instruments::GSlider* slider(QWidget* parent, const char* name, int index, QRect twips, double max,
-                             double value) {
-    return parts::slider(parent, indexed(name, index), twips, max, value);
-}
-
 } // namespace
 
 void AdvancedAFCForm::buildDesign() {
-    setWindowTitle(QStringLiteral("Advanced AFC/Dynamic Tmin Control"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    setFixedSize(winui::twipsToPixels(WidthTwips), winui::twipsToPixels(HeightTwips));
+    parts::measuredFrame(this, m_controls, smallFont(this, 7), Qt::AlignLeft | Qt::AlignVCenter);
 
-    buildMeasuredFrame();
-
-    m_own.TempTab = new TabControl(this, QStringLiteral("TempTab"), 360);
-    TwipsCanvas::place(m_own.TempTab, 0, 1680, 2175, 3975);
+    m_controls.TempTab = new TabControl(this, QStringLiteral("TempTab"), 360);
+    TwipsCanvas::place(m_controls.TempTab, 0, 1680, 2175, 3975);
     // Three captions in a narrow control: all of them show without scroll buttons.
-    m_own.TempTab->tabBar()->setFont(smallFont(this, 7));
-    m_own.TempTab->tabBar()->setUsesScrollButtons(false);
+    m_controls.TempTab->tabBar()->setFont(smallFont(this, 7));
+    m_controls.TempTab->tabBar()->setUsesScrollButtons(false);
     for (int c = 0; c < 3; ++c)
         buildTempTab(c);
-    m_own.TempTab->setTab(0);
+    m_controls.TempTab->setTab(0);
 
     buildGraph();
 
     m_controls.FanTab = new TabControl(this, QStringLiteral("FanTab"), 360);
     TwipsCanvas::place(m_controls.FanTab, 2280, 3720, 5775, 1935);
     for (int f = 0; f < 3; ++f)
-        buildFanTab(f);
+        parts::fanTab(m_controls, f, {QStringLiteral("Fan Behavior:"), 315, smallFont(this, 7)});
     m_controls.FanTab->setTab(0);
 
     static constexpr std::array<const char*, 8> Shows = {"Local Temp", "R1 Temp", "R2 Temp", "PWM 1",
@@ -94,53 +83,18 @@ void AdvancedAFCForm::buildDesign() {
         box->setChecked(true);
         box->setVisible(i >= 6);
         box->raise();
-        m_own.DisplayGraphCHK[static_cast<std::size_t>(i)] = box;
+        m_controls.DisplayGraphCHK[static_cast<std::size_t>(i)] = box;
     }
 
     auto* refresh = new QPushButton(QStringLiteral("Refresh Settings"), this);
     refresh->setObjectName(QStringLiteral("RefreshCMD"));
     TwipsCanvas::place(refresh, 7080, 5760, 975, 450);
     refresh->hide();
-
-    m_mainTimer = new QTimer(this);
-    m_mainTimer->setObjectName(QStringLiteral("MainTimer"));
-    m_mainTimer->setInterval(200);
-}
-
-void AdvancedAFCForm::buildMeasuredFrame() {
-    auto* frame = new QGroupBox(QStringLiteral("Measured Temp/PWM"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setFont(smallFont(this, 7));
-    TwipsCanvas::place(frame, 0, 0, 2175, 1695);
-    for (int i = 0; i < 3; ++i) {
-        const auto u = static_cast<std::size_t>(i);
-        m_controls.CurrentTempLBL[u] =
-            label(frame, indexed("CurrentTempLBL", i), QStringLiteral("Current Temp (XC)"),
-                  QRectF(120, 240 + 480 * i, 1935, 255), i == 2 ? LabelBlue : Reading[u]);
-        m_controls.CurrentPWMLBL[u] =
-            label(frame, indexed("CurrentPWMLBL", i), QStringLiteral("Current PWM (X%)"),
-                  QRectF(120, 480 + 480 * i, 1935, 255), i == 2 ? LabelBlue : Reading[u]);
-    }
 }
 
 void AdvancedAFCForm::buildTempTab(int c) {
-    static constexpr std::array<const char*, 3> Captions = {"Local", "Ext1", "Ext2"};
-    const auto u = static_cast<std::size_t>(c);
-    QWidget* page = m_own.TempTab->addTab(QLatin1String(Captions[u]));
-    const auto at = [](int top) { return QRect(120, top, 1935, 375); };
-    AfcControls& k = m_controls;
-    k.MaxTempLimitSlider[u] = slider(page, "MaxTempLimitSlider", c, at(360), 255, 0);
-    k.MinTempLimitSlider[u] = slider(page, "MinTempLimitSlider", c, at(720), 255, 0);
-    k.OpPointSlider[u] = slider(page, "OpPointSlider", c, at(1080), 255, 0);
-    k.TMINSlider[u] = slider(page, "TMINSlider", c, at(1440), 255, 100);
-    k.TTHERMSlider[u] = slider(page, "TTHERMSlider", c, at(1800), 255, 250);
-    k.TRangeSlider[u] = slider(page, "TRangeSlider", c, at(2160), 15, 15);
-    k.THYSTSlider[u] = slider(page, "THYSTSlider", c, at(2520), 15, 10);
-    m_own.CopyOpPtCHK[u] =
-        checkBox(page, indexed("CopyOpPtCHK", c), QStringLiteral("Copy to OpPt"), 120, 3000, 1935);
-    k.EnableDynamicTminCHK[u] = checkBox(page, indexed("EnableDynamicTminCHK", c),
-                                         QStringLiteral("Enable Dynamic tmin"), 120, 3240, 1935);
-    filled(page, indexed("Shape1", c), ShadeFill[u], QRect(120, 3600, 1935, 255));
+    QWidget* page = parts::channelTab(m_controls, c);
+    filled(page, indexed("Shape1", c), ShadeFill[static_cast<std::size_t>(c)], QRect(120, 3600, 1935, 255));
 }
 
 void AdvancedAFCForm::buildGraph() {
@@ -210,28 +164,6 @@ void AdvancedAFCForm::buildGraph() {
         label(m_frame, indexed("TempRangeHigh1LBL", i + 1),
               QLatin1String(Legend[static_cast<std::size_t>(i)]), QRectF(120, 480 + 120 * i, 1335, 135),
               Reading[static_cast<std::size_t>(i % 3)]);
-}
-
-void AdvancedAFCForm::buildFanTab(int f) {
-    const auto u = static_cast<std::size_t>(f);
-    QWidget* page = m_controls.FanTab->addTab(QStringLiteral("PWM %1").arg(f + 1));
-    m_controls.MinPWMSlider[u] = slider(page, "MinPWMSlider", f, QRect(120, 360, 2535, 375), 255, 50);
-    m_controls.MaxPWMSlider[u] = slider(page, "MaxPWMSlider", f, QRect(3000, 360, 2535, 375), 255, 200);
-
-    auto* behaviorLabel = new QLabel(QStringLiteral("Fan Behavior:"), page);
-    behaviorLabel->setObjectName(indexed("Label2", f));
-    behaviorLabel->setFont(smallFont(page, 7));
-    TwipsCanvas::place(behaviorLabel, 120, 720, 1035, 240);
-    m_own.RedBox[u] = filled(page, indexed("RedBox", f), QColor(255, 192, 192), QRect(1200, 765, 135, 135));
-    m_own.GreenBox[u] =
-        filled(page, indexed("GreenBox", f), QColor(192, 255, 192), QRect(1320, 765, 135, 135));
-    m_own.BlueBox[u] = filled(page, indexed("BlueBox", f), QColor(192, 255, 255), QRect(1440, 765, 135, 135));
-
-    m_controls.FanBehaviorCOMBO[u] =
-        parts::fanBehaviorList(page, f, behaviorLabel, QRect(120, 960, 5535, 315), true, smallFont(page, 7));
-
-    m_own.AllowPWMOffCHK[u] = checkBox(page, indexed("AllowPWMOffCHK", f),
-                                       QStringLiteral("Allow PWM to switch off"), 120, 1320, 2535);
 }
 
 } // namespace fancontrol

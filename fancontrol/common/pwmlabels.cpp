@@ -1,6 +1,6 @@
-#include "fancontrol/pwmlabels.h"
+#include "fancontrol/common/pwmlabels.h"
 
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "platform/winui/twips.h"
 
 #include <QFontMetrics>

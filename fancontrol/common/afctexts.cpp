@@ -1,4 +1,4 @@
-#include "fancontrol/afctexts.h"
+#include "fancontrol/common/afctexts.h"
 
 #include "model/chipio.h"
 #include "model/globals.h"
@@ -31,6 +31,14 @@ QString withLeadingBlank(double value) {
     return value >= 0 ? QLatin1Char(' ') + digits : digits;
 }
 
+QString signedText(double value) {
+    QString text = withLeadingBlank(value);
+    // " 0.25" and "-0.75" lose the zero; " 0" and " 10.5" keep theirs.
+    if (text.size() > 2 && text.at(1) == QLatin1Char('0') && text.at(2) == QLatin1Char('.'))
+        text.remove(1, 1);
+    return text;
+}
+
 QString temperatureCaption(const QString& prefix, double degrees) {
     return prefix + shortestNumber(degrees) + QStringLiteral("C)");
 }
@@ -53,6 +61,8 @@ QString dutyCycleText(int output, int duty) {
 QString currentTemperatureText(const QString& prefix, int degrees) {
     return prefix + withLeadingBlank(degrees) + QStringLiteral("C");
 }
+
+const std::array<const char*, 3> ReadingPrefix = {"Local Temp: ", "Ext 1 Temp: ", "Ext 2 Temp: "};
 
 const std::array<const char*, 8> FanBehaviorTexts = {
     "Remote 1 Temp Controls PWM Drive (AFC Mode Only)",

@@ -1,11 +1,10 @@
 // The controls of the second family's advanced fan control window, as laid out in its design.
-#include "fancontrol/advanced46form.h"
-#include "fancontrol/afctexts.h"
-#include "fancontrol/designparts.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/advanced46afcform.h"
+#include "fancontrol/common/afctexts.h"
+#include "fancontrol/common/designparts.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/gslider.h"
-#include "platform/winui/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace fancontrol {
 
@@ -63,10 +61,6 @@ QFrame* swatch(QWidget* page, const QString& name, const QColor& color, QRect tw
 } // namespace
 
 void Advanced46AFCForm::buildDesign() {
-    setWindowTitle(QStringLiteral("Advanced AFC"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    setFixedSize(winui::twipsToPixels(ClientWidthTwips), winui::twipsToPixels(ClientHeightTwips));
-
     auto* frame1 = new QGroupBox(QStringLiteral("Measured Temp/PWM"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     TwipsCanvas::place(frame1, 0, 0, 1815, 3735);
@@ -88,12 +82,9 @@ void Advanced46AFCForm::buildDesign() {
         m_controls.CurrentTempLBL[ui] = t;
         m_controls.CurrentPWMLBL[ui] = p;
     }
-    m_fthermChk = new QCheckBox(QStringLiteral("Drive fans to 100% on THERM"), frame1);
-    m_fthermChk->setObjectName(QStringLiteral("FTHERMCHK"));
-    TwipsCanvas::place(m_fthermChk, 240, 2760, 1335, 855);
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("MainTimer"));
-    m_timer->setInterval(200);
+    m_controls.FTHERMCHK = new QCheckBox(QStringLiteral("Drive fans to 100% on THERM"), frame1);
+    m_controls.FTHERMCHK->setObjectName(QStringLiteral("FTHERMCHK"));
+    TwipsCanvas::place(m_controls.FTHERMCHK, 240, 2760, 1335, 855);
 
     // Borderless, its caption "AFC" not shown, and reaching above the window so that the graph
     // starts at the window's top.
@@ -150,11 +141,11 @@ void Advanced46AFCForm::buildDesign() {
         label(m_frame, "TempRangeHigh1LBL", i + 1, QLatin1String(legend[static_cast<std::size_t>(i)]),
               {120, 480 + 120 * i}, ChannelColor[static_cast<std::size_t>(i % 3)]);
 
-    m_tempTab = new TabControl(this, QStringLiteral("TempTab"), 360);
-    TwipsCanvas::place(m_tempTab, 0, 3840, 4575, 1575);
+    m_controls.TempTab = new TabControl(this, QStringLiteral("TempTab"), 360);
+    TwipsCanvas::place(m_controls.TempTab, 0, 3840, 4575, 1575);
     for (int c = 0; c < 3; ++c)
         buildTempTab(c);
-    m_tempTab->setTab(0);
+    m_controls.TempTab->setTab(0);
     k.FanTab = new TabControl(this, QStringLiteral("FanTab"), 360);
     TwipsCanvas::place(k.FanTab, 4680, 3840, 5775, 1575);
     for (int f = 0; f < 3; ++f)
@@ -174,14 +165,14 @@ void Advanced46AFCForm::buildDesign() {
         box->setChecked(true);
         box->hide();
         TwipsCanvas::place(box, 120 + 1200 * (i % 4), 5760 + 240 * (i / 4 * 2), 1095, 195);
-        m_displayGraph[static_cast<std::size_t>(i)] = box;
+        m_controls.DisplayGraphCHK[static_cast<std::size_t>(i)] = box;
     }
 }
 
 void Advanced46AFCForm::buildTempTab(int c) {
     const auto uc = static_cast<std::size_t>(c);
     const std::array<const char*, 3> captions = {"Local", "Ext1", "Ext2"};
-    QWidget* page = m_tempTab->addTab(QLatin1String(captions[uc]));
+    QWidget* page = m_controls.TempTab->addTab(QLatin1String(captions[uc]));
     AfcControls& k = m_controls;
     k.TMINSlider[uc] = newSlider(page, "TMINSlider", c, {120, 360, 1935, 375}, 255);
     k.TRangeSlider[uc] = newSlider(page, "TRangeSlider", c, {2040, 360, 1935, 375}, 15);
@@ -202,15 +193,16 @@ void Advanced46AFCForm::buildFanTab(int f) {
     behaviorLabel->setObjectName(indexed("Label2", f));
     TwipsCanvas::place(behaviorLabel, 120, 720, 1035, 195);
     const std::array<const char*, 3> boxes = {"RedBox", "GreenBox", "BlueBox"};
+    const std::array<AfcControls::Three<QWidget>*, 3> arrays = {&k.RedBox, &k.GreenBox, &k.BlueBox};
     for (std::size_t b = 0; b < 3; ++b)
-        m_boxes[uf][b] = swatch(page, indexed(boxes[b], f), BoxColor[b],
-                                {1200 + 120 * static_cast<int>(b), 765, 135, 135});
+        (*arrays[b])[uf] = swatch(page, indexed(boxes[b], f), BoxColor[b],
+                                  {1200 + 120 * static_cast<int>(b), 765, 135, 135});
     k.FanBehaviorCOMBO[uf] = parts::fanBehaviorList(page, f, behaviorLabel, QRect(120, 960, 5535, 285), true,
                                                     parts::serifListFont());
     auto* allow = new QCheckBox(QStringLiteral("Allow PWM to switch off"), page);
     allow->setObjectName(indexed("AllowPWMOffCHK", f));
     TwipsCanvas::place(allow, 120, 1320, 2175, 195);
-    m_allowOff[uf] = allow;
+    k.AllowPWMOffCHK[uf] = allow;
 }
 
 } // namespace fancontrol

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "fancontrol/common/afccontrols.h"
+
 #include <QString>
 #include <array>
+#include <span>
 
 namespace fancontrol {
 
@@ -50,5 +53,17 @@ struct RangeTexts46 {
     QString high;  // top right
     static RangeTexts46 forCoding(bool extended);
 };
+
+// Which segments a drawn curve shows or hides: every one, or only 5, 11 and 12, which show only
+// where the case needs them (the others' visibility is the window's).
+enum class CurveVisibility46 { AllSegments, CaseSegments };
+
+// Lays channel c's curve out, with the PWM limits of fan tab t and the THERM full-speed box, over
+// its thirteen lines as they stand: Tmin, THERM and hysteresis from the channel's sliders, the ramp
+// from its Trange and the tab's Min PWM, the bottom at the tab's Min PWM line.
+void layoutCurveLines46(const AfcControls& controls, const GraphGeometry& graph, int channel, int tab,
+                        std::span<TwipsLine* const> lines, CurveVisibility46 visibility);
+// The captions of graph element n's corner labels for the coding in force.
+void showRangeTexts46(const AfcControls& controls, std::size_t n);
 
 } // namespace fancontrol

@@ -1,8 +1,13 @@
-#include "fancontrol/afccurve46.h"
+#include "fancontrol/common/afccurve46.h"
 
-#include "fancontrol/afcgraph.h"
-#include "fancontrol/afcramp46.h"
+#include "fancontrol/common/afcgraph.h"
+#include "fancontrol/common/afcramp46.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "model/chipio.h"
+#include "model/globals.h"
+#include "platform/instruments/gslider.h"
+
+#include <QCheckBox>
 
 namespace fancontrol {
 
@@ -110,6 +115,46 @@ RangeTexts46 RangeTexts46::forCoding(bool extended) {
     const QString high = extended ? QStringLiteral("191C") : QStringLiteral("127C");
     return {low + QStringLiteral(", 0%PWM"), low + QStringLiteral(", 100%PWM"),
             high + QStringLiteral(", 0%PWM"), high + QStringLiteral(", 100%PWM")};
+}
+
+void layoutCurveLines46(const AfcControls& controls, const GraphGeometry& graph, int channel, int tab,
+                        std::span<TwipsLine* const> lines, CurveVisibility46 visibility) {
+    const AfcControls& k = controls;
+    const auto c = static_cast<std::size_t>(channel);
+    const auto t = static_cast<std::size_t>(tab);
+    CurveInputs46 in;
+    in.tmin = k.TMINSlider[c]->value();
+    in.therm = k.TTHERMSlider[c]->value();
+    in.thyst = k.THYSTSlider[c]->value();
+    in.minPwm = k.MinPWMSlider[t]->value();
+    in.maxPwm = k.MaxPWMSlider[t]->value();
+    in.yMin = k.MinPWMLine[t]->y1();
+    in.fullOnTherm = k.FTHERMCHK->checkState() == Qt::Checked;
+    in.slope = ramp46::slope(in.minPwm, chipio::roundHalfEven(k.TRangeSlider[c]->value()));
+    // The graph's right edge, whatever top the temperature sliders have.
+    in.right = graph.XCord(255);
+
+    std::array<Segment46, TransferCurve46::Segments> segments;
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+        const TwipsLine* line = lines[s];
+        segments[s] = {line->x1(), line->y1(), line->x2(), line->y2(), line->isVisible()};
+    }
+    TransferCurve46::layout(graph, in, segments);
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+        TwipsLine* line = lines[s];
+        const Segment46& seg = segments[s];
+        line->setPoints(seg.x1, seg.y1, seg.x2, seg.y2);
+        if (visibility == CurveVisibility46::AllSegments || s == 5 || s == 11 || s == 12)
+            line->setVisible(seg.visible);
+    }
+}
+
+void showRangeTexts46(const AfcControls& controls, std::size_t n) {
+    const RangeTexts46 texts = RangeTexts46::forCoding(ExtendedTempRange());
+    controls.TempRangeLow1LBL[n]->setCaption(texts.low1);
+    controls.TempRangeLowLBL[n]->setCaption(texts.low);
+    controls.TempRangeHigh1LBL[n]->setCaption(texts.high1);
+    controls.TempRangeHighLBL[n]->setCaption(texts.high);
 }
 
 } // namespace fancontrol

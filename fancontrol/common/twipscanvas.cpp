@@ -1,4 +1,4 @@
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/twipscanvas.h"
 
 #include "platform/winui/twips.h"
 

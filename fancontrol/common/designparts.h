@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fancontrol/common/afccontrols.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLineF>
@@ -9,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QWidget;
 
@@ -55,6 +58,24 @@ TwipsLine* line(TwipsCanvas* canvas, const QString& name, QLineF twips, const QC
 TwipsLabel* label(QWidget* parent, const QString& name, const QString& caption, QRectF twips,
                   const QColor& color, const std::optional<QFont>& font,
                   std::optional<Qt::Alignment> alignment);
+
+// The first-family windows without a curve per tab (the advanced and the Dynamic Tmin window):
+
+// The "Measured Temp/PWM" frame at the window's top left, with each channel's temperature and each
+// output's duty label in the reading colours.
+QGroupBox* measuredFrame(QWidget* window, AfcControls& controls, const QFont& labelFont,
+                         std::optional<Qt::Alignment> alignment);
+// Channel tab c of TempTab: the channel's seven sliders one under the other, then its
+// copy-to-operating-point and dynamic Tmin boxes. Gives the page.
+QWidget* channelTab(AfcControls& controls, int c);
+// Fan tab f of FanTab: the Min and Max PWM sliders, the fan behaviour caption with the boxes of
+// the driving channels, the list and the switch-off box.
+struct FanTabDesign {
+    QString behaviorCaption;
+    int listHeight;
+    QFont listFont;
+};
+void fanTab(AfcControls& controls, int f, const FanTabDesign& design);
 
 } // namespace parts
 
