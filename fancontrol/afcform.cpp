@@ -5,7 +5,6 @@
 #include "fancontrol/common/controlwiring.h"
 #include "fancontrol/common/tabcontrol.h"
 #include "model/globals.h"
-#include "platform/winui/guard.h"
 
 #include <QCheckBox>
 #include <QTimer>
@@ -28,7 +27,8 @@ constexpr LoadRow TabRows[] = {
 } // namespace
 
 AFCForm::AFCForm()
-    : AfcWindow(Name, {"AFC/Dynamic Tmin Control", WidthTwips, HeightTwips, std::nullopt, "AFCTimer", 300}),
+    : AfcTabWindow(Name,
+                   {"AFC/Dynamic Tmin Control", WidthTwips, HeightTwips, std::nullopt, "AFCTimer", 300}),
       m_graph(m_controls, TabbedAfcVariant), m_temperatureSliders(m_controls, m_graph, *this),
       m_pwmSliders(m_controls, m_graph, *this, PwmSliders::Curves::OwnTab) {
     buildDesign();
@@ -45,12 +45,6 @@ void AFCForm::connectControls() {
     onBusEvent(m_controls.FanTab, &TabControl::Click, [this] { LoadSlidersFromDevice(); });
     // The tick runs in the window's bus scope: it is skipped while a load, reload or commit waits.
     onTick(timer(), [this] { UpdateCurrentReadings(); });
-}
-
-void AFCForm::loadFromChip() {
-    // A load that failed leaves the readings running all the same.
-    winui::guardClick(this, [this] { load(); });
-    timer()->start();
 }
 
 void AFCForm::load() {
@@ -78,17 +72,6 @@ void AFCForm::RefreshSliderDisplays() {
         for (const TempSlider s : TemperatureSliderOrder)
             m_temperatureSliders.display(s, i);
     }
-}
-
-void AFCForm::UpdateCurrentReadings() {
-    const int t = m_controls.FanTab->Tab();
-    if (t < 0 || t > 2)
-        return;
-    showTabReadings(t, t, QLatin1String(ReadingPrefix[static_cast<std::size_t>(t)]));
-    // Dynamic Tmin moves Tmin on the chip: the slider follows (shown, not written back).
-    if (m_controls.EnableDynamicTminCHK[static_cast<std::size_t>(t)]->isChecked())
-        loadTmin(m_controls, t);
-    RefreshSliderDisplays();
 }
 
 } // namespace fancontrol

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fancontrol/common/afcgraph.h"
-#include "fancontrol/common/afcwindow.h"
+#include "fancontrol/common/afctabwindow.h"
 #include "fancontrol/common/pwmsliders.h"
 #include "fancontrol/common/temperaturesliders.h"
 
@@ -11,7 +11,7 @@ namespace fancontrol {
 // driven by channel t (local, remote 1, remote 2), its transfer curve and sliders, the output's
 // fan behaviour (shown only) and the channel's dynamic Tmin box; a 300 ms timer shows the
 // visible tab's readings and follows the chip's Tmin while dynamic Tmin is on.
-class AFCForm : public AfcWindow {
+class AFCForm : public AfcTabWindow {
     Q_OBJECT
 public:
     static constexpr char Name[] = "AFCForm";
@@ -27,19 +27,14 @@ public:
     const GraphGeometry& graphGeometry() const override { return m_graph.geometry(); }
     double GetTrangeSlope(uint8_t index) const { return m_graph.GetTrangeSlope(index); }
 
-protected:
-    // Forces the fan behaviours of the pairing and reads the first tab; the readings follow.
-    void loadFromChip() override;
-
 private:
     void buildDesign();
-    void buildTab(int tab);
+    void buildTab(int tab, TwipsCanvas* frame) override;
     void connectControls();
 
-    void load();
-    void LoadSlidersFromDevice();
-    void RefreshSliderDisplays();
-    void UpdateCurrentReadings();
+    void load() override;
+    void LoadSlidersFromDevice() override;
+    void RefreshSliderDisplays() override;
 
     AfcGraph m_graph;
     TemperatureSliders m_temperatureSliders;

@@ -10,7 +10,6 @@
 #include "model/chipio.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
-#include "platform/winui/guard.h"
 #include "shell/startupstate.h"
 
 #include <QCheckBox>
@@ -36,8 +35,8 @@ constexpr LoadRow TabRows[] = {
 } // namespace
 
 AFCForm46::AFCForm46()
-    : AfcWindow(Name, {"Automatic Fan Control", WidthTwips, HeightTwips, QPoint(LeftTwips, TopTwips),
-                       "AFCTimer", 300}),
+    : AfcTabWindow(Name, {"Automatic Fan Control", WidthTwips, HeightTwips, QPoint(LeftTwips, TopTwips),
+                          "AFCTimer", 300}),
       m_sliders(m_controls, m_geometry, *this,
                 [this](int t) { DrawTransferCurve(static_cast<uint8_t>(t)); }) {
     buildDesign();
@@ -60,12 +59,6 @@ void AFCForm46::connectControls() {
     onBusEvent(m_controls.FanTab, &TabControl::Click, [this] { FanTab_Click(); });
     // Skipped while a load, tab reload, commit or earlier tick of the window is on the bus.
     onTick(timer(), [this] { UpdateCurrentReadings(); });
-}
-
-void AFCForm46::loadFromChip() {
-    // A load that failed leaves the readings running all the same.
-    winui::guardClick(this, [this] { load(); });
-    timer()->start();
 }
 
 void AFCForm46::load() {
@@ -101,13 +94,6 @@ void AFCForm46::RefreshSliderDisplays() {
     for (int t = 0; t < 3; ++t)
         for (const Slider46 kind : DisplayOrder)
             m_sliders.display(kind, t);
-}
-
-void AFCForm46::UpdateCurrentReadings() {
-    const int t = m_controls.FanTab->Tab();
-    if (t >= 0 && t <= 2)
-        showTabReadings(t, t, QLatin1String(ReadingPrefix[static_cast<std::size_t>(t)]));
-    RefreshSliderDisplays();
 }
 
 void AFCForm46::FTHERMCHK_Click() {

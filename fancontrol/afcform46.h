@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fancontrol/afcsliders46.h"
-#include "fancontrol/common/afcwindow.h"
+#include "fancontrol/common/afctabwindow.h"
 #include "shell/windowdesign.h"
 
 #include <array>
@@ -13,7 +13,7 @@ namespace fancontrol {
 // driven by the channel the window ties it to (PWM 1 by local, PWM 2 by remote 1, PWM 3 by
 // remote 2), with its transfer curve, six sliders that write the chip when the user commits them,
 // the THERM full-speed box for all outputs, and the tab's temperature and duty every 300 ms.
-class AFCForm46 : public AfcWindow {
+class AFCForm46 : public AfcTabWindow {
     Q_OBJECT
 public:
     static constexpr char Name[] = "AFCForm46";
@@ -31,25 +31,19 @@ public:
     ~AFCForm46() override;
 
     TwipsLine* HeatingLine(int n) const { return m_heating.at(static_cast<std::size_t>(n)); }
-    TwipsCanvas* afcFrame(int tab) const { return m_frames.at(static_cast<std::size_t>(tab)); }
     const GraphGeometry& graphGeometry() const override { return m_geometry; }
 
     double GetTrangeSlope(uint8_t Index) const;
     void DrawTransferCurve(uint8_t Index);
 
-protected:
-    // Ties the outputs to their channels and reads the tab in view; the readings follow.
-    void loadFromChip() override;
-
 private:
     void buildDesign();
-    void buildTab(int tab);
+    void buildTab(int tab, TwipsCanvas* frame) override;
     void connectControls();
 
-    void load();
-    void LoadSlidersFromDevice();
-    void RefreshSliderDisplays();
-    void UpdateCurrentReadings();
+    void load() override;
+    void LoadSlidersFromDevice() override;
+    void RefreshSliderDisplays() override;
     void FTHERMCHK_Click();
     void FanTab_Click();
 

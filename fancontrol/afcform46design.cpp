@@ -14,17 +14,11 @@ namespace fancontrol {
 
 namespace {
 
-const std::array<const char*, 3> TabCaptions = {"PWM 1", "PWM 2", "PWM 3"};
-
-// The plot area as designed, for the lines' first places before anything is shown.
-const GraphGeometry Design(1200, 600, 5295, 3255);
-
 const QColor DarkRed(192, 0, 0);
 const QColor DarkBlue(0, 0, 192);
 const QColor Red(255, 0, 0);
 const QColor Blue(0, 0, 255);
 const QColor Reading(0, 192, 0);
-const QColor Grey(128, 128, 128);
 
 using parts::indexed;
 
@@ -47,49 +41,22 @@ instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, Q
 } // namespace
 
 void AFCForm46::buildDesign() {
-
-    auto* tabs = new TabControl(this, QStringLiteral("FanTab"), 360);
-    TwipsCanvas::place(tabs, 0, 0, 8055, 6015);
-    m_controls.FanTab = tabs;
-    for (int t = 0; t < 3; ++t)
-        buildTab(t);
-    tabs->setTab(0);
+    buildFanTabs(6015, 5535);
 
     m_controls.FTHERMCHK = new QCheckBox(QStringLiteral("Drive fans to 100% on THERM"), this);
     m_controls.FTHERMCHK->setObjectName(QStringLiteral("FTHERMCHK"));
     TwipsCanvas::place(m_controls.FTHERMCHK, 120, 6120, 3375, 255);
 }
 
-void AFCForm46::buildTab(int t) {
+void AFCForm46::buildTab(int t, TwipsCanvas* frame) {
     const auto ut = static_cast<std::size_t>(t);
     AfcControls& k = m_controls;
-    QWidget* page = k.FanTab->addTab(QLatin1String(TabCaptions[ut]));
-
-    // Borderless: the frame's caption "AFC" is not shown.
-    auto* frame = new TwipsCanvas(page, indexed("AFCFrame", t));
-    frame->setAccessibleName(QStringLiteral("AFC"));
-    TwipsCanvas::place(frame, 120, 360, 7860, 5535);
-    m_frames[ut] = frame;
 
     // Drawn first to last.
-    k.Graph[ut] = new TwipsShape(frame, indexed("Graph", t));
-    k.Graph[ut]->setGeometry(1200, 600, 5295, 3255);
-    k.Graph[ut]->setColors(Qt::white, Qt::black);
-    k.TRangeShape[ut] = new TwipsShape(frame, indexed("TRangeShape", t));
-    k.TRangeShape[ut]->setGeometry(Design.XCord(100), 600, 3495, 3255);
-    k.TRangeShape[ut]->setColors(QColor(224, 224, 224), QColor(192, 192, 192));
-    k.TRangeShape[ut]->setVisible(false);
-    for (int s = 0; s < 13; ++s) {
-        const int n = 13 * t + s;
-        auto* l = new TwipsLine(frame, indexed("HeatingLine", n));
-        if (s < 6)
-            l->setPen(DarkRed, 3, Qt::SolidLine);
-        else
-            l->setPen(DarkBlue, 2, Qt::SolidLine);
-        m_heating[static_cast<std::size_t>(n)] = l;
-    }
-    const auto x = [](double units) { return Design.XCord(static_cast<float>(units)); };
-    const auto y = [](double duty) { return Design.YCord(static_cast<float>(duty)); };
+    buildGraph(t, frame, designGraph().XCord(100), false);
+    buildCurveLines(frame, 13 * t, 6, std::span(m_heating).subspan(13 * ut, 13));
+    const auto x = [](double units) { return designGraph().XCord(static_cast<float>(units)); };
+    const auto y = [](double duty) { return designGraph().YCord(static_cast<float>(duty)); };
     k.TminLine[ut] = line(frame, "TminLine", t, QLineF(x(100), 600, x(100), 3855), Red, Qt::DotLine);
     k.TTHERMLine[ut] = line(frame, "TTHERMLine", t, QLineF(x(150), 600, x(150), 3855), Red, Qt::DotLine);
     k.MaxPWMLine[ut] = line(frame, "MaxPWMLine", t, QLineF(6495, y(200), 1200, y(200)), Blue, Qt::DotLine);
@@ -116,15 +83,8 @@ void AFCForm46::buildTab(int t) {
                             QRect(left(150, 850), 4065, 1815, 255), DarkRed, centred);
     k.TrangeHystLBL[ut] = label(frame, "TrangeHystLBL", t, QStringLiteral("TRangeTHyst"),
                                 QRect(0, 120, 3735, 255), palette().color(QPalette::WindowText));
-    const QSize corner(1335, 135);
-    k.TempRangeLowLBL[ut] = label(frame, "TempRangeLowLBL", t, QStringLiteral("0C, 100%PWM"),
-                                  QRect(QPoint(1200, 645), corner), Grey);
-    k.TempRangeHighLBL[ut] = label(frame, "TempRangeHighLBL", t, QStringLiteral("MaxC, 100%PWM"),
-                                   QRect(QPoint(5160, 645), corner), Grey);
-    k.TempRangeLow1LBL[ut] = label(frame, "TempRangeLow1LBL", t, QStringLiteral("0C, 0%PWM"),
-                                   QRect(QPoint(1200, 3720), corner), Grey);
-    k.TempRangeHigh1LBL[ut] = label(frame, "TempRangeHigh1LBL", t, QStringLiteral("MaxC, 0%PWM"),
-                                    QRect(QPoint(5160, 3720), corner), Grey);
+    buildRangeLabels(t, frame,
+                     {QPoint(1200, 645), QPoint(5160, 645), QPoint(1200, 3720), QPoint(5160, 3720)});
 
     // Keyboard order: upper row, then lower row, left to right.
     k.MaxPWMSlider[ut] = slider(frame, "MaxPWMSlider", t, QPoint(0, 4320), 255, 200);

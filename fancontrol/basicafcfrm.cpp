@@ -4,7 +4,6 @@
 #include "fancontrol/common/controlwiring.h"
 #include "fancontrol/common/tabcontrol.h"
 #include "model/globals.h"
-#include "platform/winui/guard.h"
 #include "shell/startupstate.h"
 
 #include <QCheckBox>
@@ -31,13 +30,13 @@ constexpr int TabSteps = 11;
 
 } // namespace
 
-int BasicAFCFRM::channelOfTab(int tab) {
+int BasicAFCFRM::channelOfTab(int tab) const {
     return ChannelOfTab.at(static_cast<std::size_t>(tab));
 }
 
 BasicAFCFRM::BasicAFCFRM()
-    : AfcWindow(Name, {"Basic AFC ", WidthTwips, HeightTwips, QPoint(LeftTwips, TopTwips), "MainTimer", 200,
-                       &StartupState::BasicAFCActive}),
+    : AfcTabWindow(Name, {"Basic AFC ", WidthTwips, HeightTwips, QPoint(LeftTwips, TopTwips), "MainTimer",
+                          200, &StartupState::BasicAFCActive}),
       m_graph(m_controls, BasicAfcVariant), m_temperatureSliders(m_controls, m_graph, *this),
       m_pwmSliders(m_controls, m_graph, *this, PwmSliders::Curves::ByFanBehavior) {
     buildDesign();
@@ -56,12 +55,6 @@ void BasicAFCFRM::connectControls() {
         if (Startup().BasicAFCActive)
             UpdateCurrentReadings();
     });
-}
-
-void BasicAFCFRM::loadFromChip() {
-    // A load that failed leaves the readings running all the same.
-    winui::guardClick(this, [this] { load(); });
-    timer()->start();
 }
 
 void BasicAFCFRM::load() {
@@ -91,14 +84,8 @@ void BasicAFCFRM::RefreshSliderDisplays() {
     m_pwmSliders.display(PwmSlider::Min, t);
 }
 
-void BasicAFCFRM::UpdateCurrentReadings() {
-    const int t = m_controls.FanTab->Tab();
-    const int c = channelOfTab(t);
-    showTabReadings(c, t, QLatin1String(ReadingPrefixOfChannel[static_cast<std::size_t>(c)]));
-    // Dynamic Tmin moves Tmin on the chip: the slider follows (shown, not written back).
-    if (m_controls.EnableDynamicTminCHK[static_cast<std::size_t>(t)]->isChecked())
-        loadTmin(m_controls, c);
-    RefreshSliderDisplays();
+QString BasicAFCFRM::readingPrefix(int channel) const {
+    return QLatin1String(ReadingPrefixOfChannel.at(static_cast<std::size_t>(channel)));
 }
 
 } // namespace fancontrol

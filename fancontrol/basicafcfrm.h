@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fancontrol/common/afcgraph.h"
-#include "fancontrol/common/afcwindow.h"
+#include "fancontrol/common/afctabwindow.h"
 #include "fancontrol/common/pwmsliders.h"
 #include "fancontrol/common/temperaturesliders.h"
 #include "shell/windowdesign.h"
@@ -12,7 +12,7 @@ namespace fancontrol {
 // the transfer curve of the temperature channel the window makes drive it (PWM 1 by remote 1,
 // PWM 2 by remote 2, PWM 3 by local), sliders that write the chip when the user commits them, the
 // channel's dynamic Tmin box, and the measured temperature and duty on a 200 ms timer.
-class BasicAFCFRM : public AfcWindow {
+class BasicAFCFRM : public AfcTabWindow {
     Q_OBJECT
 public:
     static constexpr char Name[] = "BasicAFCFRM";
@@ -25,32 +25,25 @@ public:
         return {WidthTwips, HeightTwips, true, LeftTwips, TopTwips};
     }
 
-    // The channel shown on a fan tab (0 local, 1 remote 1, 2 remote 2).
-    static int channelOfTab(int tab);
-
     // Builds the window; it configures the outputs and reads the chip when first shown.
     BasicAFCFRM();
     ~BasicAFCFRM() override;
 
     const AfcGraph& graph() const { return m_graph; }
     const GraphGeometry& graphGeometry() const override { return m_graph.geometry(); }
-    TwipsCanvas* afcFrame(int tab) const { return m_frames.at(static_cast<std::size_t>(tab)); }
     double GetTrangeSlope(uint8_t index) const { return m_graph.GetTrangeSlope(index); }
-
-protected:
-    // Configures the three outputs' fan behaviours and reads the first tab; the readings follow.
-    void loadFromChip() override;
-    int channelOfDynamicTminBox(int Index) const override { return channelOfTab(Index); }
+    // Remote 1 on tab 0, remote 2 on tab 1, local on tab 2.
+    int channelOfTab(int tab) const override;
 
 private:
     void buildDesign();
-    void buildTab(int tab);
+    void buildTab(int tab, TwipsCanvas* frame) override;
     void connectControls();
 
-    void load();
-    void LoadSlidersFromDevice();
-    void RefreshSliderDisplays();
-    void UpdateCurrentReadings();
+    void load() override;
+    void LoadSlidersFromDevice() override;
+    void RefreshSliderDisplays() override;
+    QString readingPrefix(int channel) const override;
 
     AfcGraph m_graph;
     TemperatureSliders m_temperatureSliders;

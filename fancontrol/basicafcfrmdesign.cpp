@@ -17,7 +17,6 @@ namespace {
 
 // What differs between the three tabs.
 struct TabDesign {
-    const char* caption;
     const char* output;  // in the tool tips: "PWM1"
     const char* channel; // in the tool tips: "remote 1"
     int currentTempBottom;
@@ -38,11 +37,11 @@ struct TabDesign {
 
 // clang-format off
 const std::array<TabDesign, 3> Tabs = {{
-    {"PWM 1", "PWM1", "remote 1", 3915, 3960, 4320, 4155, 4005, 120, 3735, 6600, 1335, 255, 1215, 255, 735,
+    {"PWM1", "remote 1", 3915, 3960, 4320, 4155, 4005, 120, 3735, 6600, 1335, 255, 1215, 255, 735,
      {QPoint(1200, 645), QPoint(5160, 645), QPoint(1200, 3720), QPoint(5160, 3720)}},
-    {"PWM 2", "PWM2", "remote 2", 3795, 3960, 4320, 4155, 4005, 0, 5295, 6525, 1335, 495, 1335, 375, 255,
+    {"PWM2", "remote 2", 3795, 3960, 4320, 4155, 4005, 0, 5295, 6525, 1335, 495, 1335, 375, 255,
      {QPoint(1320, 645), QPoint(5040, 645), QPoint(1320, 3720), QPoint(5040, 3720)}},
-    {"PWM 3", "PWM3", "local", 3795, 4080, 4440, 4245, 4080, 0, 2775, 6525, 1335, 495, 1335, 375, 255,
+    {"PWM3", "local", 3795, 4080, 4440, 4245, 4080, 0, 2775, 6525, 1335, 495, 1335, 375, 255,
      {QPoint(1200, 645), QPoint(5160, 645), QPoint(1560, 3600), QPoint(5160, 3720)}},
 }};
 // clang-format on
@@ -50,9 +49,6 @@ const std::array<TabDesign, 3> Tabs = {{
 // Slider values when the window is made, by element.
 constexpr std::array<double, 3> TrangeAtStart = {15, 15, 0};
 constexpr std::array<double, 3> MaxTempLimitAtStart = {255, 0, 0};
-
-// The plot area as designed, for the lines' first places before anything is shown.
-const GraphGeometry Design(1200, 600, 5295, 3255);
 
 const QColor DarkRed(192, 0, 0);
 const QColor DarkBlue(0, 0, 192);
@@ -62,7 +58,6 @@ const QColor Reading(0, 192, 0);
 const QColor Purple(192, 0, 192);
 const QColor Teal(0, 128, 128);
 const QColor Blue(0, 0, 255);
-const QColor Grey(128, 128, 128);
 
 using parts::indexed;
 
@@ -90,51 +85,24 @@ instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, i
 } // namespace
 
 void BasicAFCFRM::buildDesign() {
-
-    auto* tabs = new TabControl(this, QStringLiteral("FanTab"), 360);
-    TwipsCanvas::place(tabs, 0, 0, 8055, 6735);
-    tabs->setToolTip(QStringLiteral("Displays the desired PWM configuration."));
-    m_controls.FanTab = tabs;
-    for (int t = 0; t < 3; ++t)
-        buildTab(t);
-    tabs->setTab(0);
+    buildFanTabs(6735, 6255);
+    m_controls.FanTab->setToolTip(QStringLiteral("Displays the desired PWM configuration."));
 }
 
-void BasicAFCFRM::buildTab(int t) {
+void BasicAFCFRM::buildTab(int t, TwipsCanvas* frame) {
     const TabDesign& d = Tabs[static_cast<std::size_t>(t)];
     const int c = channelOfTab(t);
     const auto ut = static_cast<std::size_t>(t);
     const auto uc = static_cast<std::size_t>(c);
     AfcControls& k = m_controls;
-    QWidget* page = k.FanTab->addTab(QLatin1String(d.caption));
-
-    // The frame holds everything else of the tab; borderless, its caption is not shown.
-    auto* frame = new TwipsCanvas(page, indexed("AFCFrame", t));
-    frame->setAccessibleName(QStringLiteral("AFC"));
     frame->setBackColor(palette().color(QPalette::Button));
-    TwipsCanvas::place(frame, 120, 360, 7860, 6255);
-    m_frames[ut] = frame;
 
-    // Drawn first to last.
-    k.Graph[ut] = new TwipsShape(frame, indexed("Graph", t));
-    k.Graph[ut]->setGeometry(1200, 600, 5295, 3255);
-    k.Graph[ut]->setColors(Qt::white, Qt::black);
-    // Element t lies on tab t, but the handlers address it by channel; it only carries numbers.
-    k.TRangeShape[ut] = new TwipsShape(frame, indexed("TRangeShape", t));
-    k.TRangeShape[ut]->setGeometry(1560, 600, 3495, 3255);
-    k.TRangeShape[ut]->setColors(QColor(224, 224, 224), QColor(192, 192, 192));
-    k.TRangeShape[ut]->setVisible(false);
-    for (int s = 0; s < 11; ++s) {
-        const int n = 11 * c + s;
-        auto* line = new TwipsLine(frame, indexed("HeatingLine", n));
-        if (s < 5)
-            line->setPen(DarkRed, 3, Qt::SolidLine);
-        else
-            line->setPen(DarkBlue, 2, Qt::SolidLine);
-        k.HeatingLine[static_cast<std::size_t>(n)] = line;
-    }
-    const auto x = [](double units) { return Design.XCord(static_cast<float>(units)); };
-    const auto y = [](double duty) { return Design.YCord(static_cast<float>(duty)); };
+    // Drawn first to last. Element t of the Trange shades lies on tab t, but the handlers address
+    // it by channel; it only carries numbers.
+    buildGraph(t, frame, 1560, false);
+    buildCurveLines(frame, 11 * c, 5, std::span(k.HeatingLine).subspan(11 * uc, 11));
+    const auto x = [](double units) { return designGraph().XCord(static_cast<float>(units)); };
+    const auto y = [](double duty) { return designGraph().YCord(static_cast<float>(duty)); };
     k.TminLine[uc] = verticalLine(frame, "TminLine", c, x(100), 600, 3840, Red);
     k.TTHERMLine[uc] = verticalLine(frame, "TTHERMLine", c, x(150), 600, 4320, Red);
     k.MinTempLimitLine[uc] = verticalLine(frame, "MinTempLimitLine", c, x(0), 600, 4200, Green);
@@ -173,15 +141,7 @@ void BasicAFCFRM::buildTab(int t) {
     k.CurrentPWMLBL[ut] =
         label(frame, "CurrentPWMLBL", t, QStringLiteral("CurrentPWMLBL"),
               QRect(0, top(0, 0), 1095, d.currentPwmHeight), Green, Qt::AlignRight | Qt::AlignTop);
-    const QSize corner(1335, 135);
-    k.TempRangeLowLBL[ut] = label(frame, "TempRangeLowLBL", t, QStringLiteral("0C, 100%PWM"),
-                                  QRect(d.rangeLabels[0], corner), Grey);
-    k.TempRangeHighLBL[ut] = label(frame, "TempRangeHighLBL", t, QStringLiteral("MaxC, 100%PWM"),
-                                   QRect(d.rangeLabels[1], corner), Grey);
-    k.TempRangeLow1LBL[ut] = label(frame, "TempRangeLow1LBL", t, QStringLiteral("0C, 0%PWM"),
-                                   QRect(d.rangeLabels[2], corner), Grey);
-    k.TempRangeHigh1LBL[ut] = label(frame, "TempRangeHigh1LBL", t, QStringLiteral("MaxC, 0%PWM"),
-                                    QRect(d.rangeLabels[3], corner), Grey);
+    buildRangeLabels(t, frame, d.rangeLabels);
 
     const QString output = QLatin1String(d.output);
     const QString temp =

@@ -751,7 +751,7 @@ void TstBasicAfc::everyControlInsideTheWindow() {
     const QStringList outside = controlsOutside(m_window);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
     for (int t = 0; t < 3; ++t) {
-        auto* caption = find<QLabel>("Label2_" + QString::number(BasicAFCFRM::channelOfTab(t)));
+        auto* caption = find<QLabel>("Label2_" + QString::number(m_window->channelOfTab(t)));
         auto* list = find<QComboBox>("FanBehaviorCOMBO_" + QString::number(t));
         QCOMPARE(caption->geometry(), QRect(8, 384, 48, 33)); // 120, 5760, 720 x 495 twips
         QVERIFY(caption->geometry().right() < list->geometry().left());
