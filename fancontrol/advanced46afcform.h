@@ -1,7 +1,6 @@
 #pragma once
 
 #include "fancontrol/common/afcwindow.h"
-#include "shell/windowdesign.h"
 
 #include <array>
 #include <cstdint>

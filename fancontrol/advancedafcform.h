@@ -5,7 +5,6 @@
 #include "fancontrol/common/afcwindow.h"
 #include "fancontrol/common/pwmsliders.h"
 #include "fancontrol/common/temperaturesliders.h"
-#include "shell/windowdesign.h"
 #include "shell/windowregistry.h"
 
 namespace fancontrol {
@@ -18,13 +17,9 @@ class AdvancedAFCForm : public AfcWindow, public shell::SlidesValuesOnOpening {
 public:
     static constexpr char Name[] = "AdvancedAFCForm";
 
-    static constexpr int LeftTwips = 45;
-    static constexpr int TopTwips = 330;
     static constexpr int WidthTwips = 8085;
     static constexpr int HeightTwips = 5715;
-    static constexpr shell::WindowDesign design() {
-        return {WidthTwips, HeightTwips, true, LeftTwips, TopTwips};
-    }
+    static constexpr shell::WindowDesign design() { return placedDesign(WidthTwips, HeightTwips); }
 
     // Builds the window; it reads the chip when first shown, while AdvancedAFCActive is set.
     AdvancedAFCForm();

@@ -27,31 +27,17 @@ constexpr LoadRow TabRows[] = {
 } // namespace
 
 AFCForm::AFCForm()
-    : AfcTabWindow(Name,
-                   {"AFC/Dynamic Tmin Control", WidthTwips, HeightTwips, std::nullopt, "AFCTimer", 300}),
-      m_graph(m_controls, TabbedAfcVariant), m_temperatureSliders(m_controls, m_graph, *this),
-      m_pwmSliders(m_controls, m_graph, *this, PwmSliders::Curves::OwnTab) {
+    : FirstFamilyTabWindow(
+          Name, {"AFC/Dynamic Tmin Control", WidthTwips, HeightTwips, std::nullopt, "AFCTimer", 300},
+          TabbedAfcVariant, PwmSliders::Curves::OwnTab) {
     buildDesign();
-    connectControls();
+    connectTabControls([] { return true; });
 }
 
 AFCForm::~AFCForm() = default;
 
-void AFCForm::connectControls() {
-    wireSliders(*this, m_controls, m_temperatureSliders, m_pwmSliders);
-    for (int t = 0; t < 3; ++t)
-        onChoice(*this, m_controls.EnableDynamicTminCHK[static_cast<std::size_t>(t)], &QCheckBox::toggled,
-                 [this, t] { EnableDynamicTminCHK_Click(t); });
-    onBusEvent(m_controls.FanTab, &TabControl::Click, [this] { LoadSlidersFromDevice(); });
-    // The tick runs in the window's bus scope: it is skipped while a load, reload or commit waits.
-    onTick(timer(), [this] { UpdateCurrentReadings(); });
-}
-
 void AFCForm::load() {
-    SetControlBackColors();
-    m_graph.SetGraphGeometry();
-    IntTemp().ReadUpdateTempRange();
-    forceFanBehaviors(ForcedBehavior);
+    openTabs(ForcedBehavior);
     RefreshingScope refreshing(*this);
     LoadSlidersFromDevice();
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "fancontrol/common/afcgraph.h"
-#include "fancontrol/common/afctabwindow.h"
-#include "fancontrol/common/pwmsliders.h"
-#include "fancontrol/common/temperaturesliders.h"
+#include "fancontrol/common/firstfamilytabwindow.h"
 
 namespace fancontrol {
 
@@ -11,7 +8,7 @@ namespace fancontrol {
 // driven by channel t (local, remote 1, remote 2), its transfer curve and sliders, the output's
 // fan behaviour (shown only) and the channel's dynamic Tmin box; a 300 ms timer shows the
 // visible tab's readings and follows the chip's Tmin while dynamic Tmin is on.
-class AFCForm : public AfcTabWindow {
+class AFCForm : public FirstFamilyTabWindow {
     Q_OBJECT
 public:
     static constexpr char Name[] = "AFCForm";
@@ -23,22 +20,13 @@ public:
     AFCForm();
     ~AFCForm() override;
 
-    const AfcGraph& graph() const { return m_graph; }
-    const GraphGeometry& graphGeometry() const override { return m_graph.geometry(); }
-    double GetTrangeSlope(uint8_t index) const { return m_graph.GetTrangeSlope(index); }
-
 private:
     void buildDesign();
     void buildTab(int tab, TwipsCanvas* frame) override;
-    void connectControls();
 
     void load() override;
     void LoadSlidersFromDevice() override;
     void RefreshSliderDisplays() override;
-
-    AfcGraph m_graph;
-    TemperatureSliders m_temperatureSliders;
-    PwmSliders m_pwmSliders;
 };
 
 } // namespace fancontrol

@@ -2,7 +2,6 @@
 
 #include "fancontrol/afcsliders46.h"
 #include "fancontrol/common/afctabwindow.h"
-#include "shell/windowdesign.h"
 
 #include <array>
 #include <cstdint>
@@ -18,13 +17,9 @@ class AFCForm46 : public AfcTabWindow {
 public:
     static constexpr char Name[] = "AFCForm46";
 
-    static constexpr int LeftTwips = 45;
-    static constexpr int TopTwips = 330;
     static constexpr int WidthTwips = 8070;
     static constexpr int HeightTwips = 6390;
-    static constexpr shell::WindowDesign design() {
-        return {WidthTwips, HeightTwips, true, LeftTwips, TopTwips};
-    }
+    static constexpr shell::WindowDesign design() { return placedDesign(WidthTwips, HeightTwips); }
 
     // Builds the window; it ties the outputs to their channels and reads the chip when first shown.
     AFCForm46();

@@ -14,12 +14,7 @@ namespace fancontrol {
 
 namespace {
 
-const QColor DarkRed(192, 0, 0);
-const QColor DarkBlue(0, 0, 192);
-const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
-const QColor Reading(0, 192, 0);
-
+using namespace colours;
 using parts::indexed;
 
 TwipsLine* line(TwipsCanvas* canvas, const char* name, int index, QLineF twips, const QColor& color,

@@ -35,15 +35,7 @@ constexpr std::array<TabDesign, 3> Tabs = {{
 constexpr std::array<double, 3> TrangeAtStart = {15, 15, 0};
 constexpr std::array<double, 3> MaxTempLimitAtStart = {255, 0, 0};
 
-const QColor DarkRed(192, 0, 0);
-const QColor DarkBlue(0, 0, 192);
-const QColor Red(255, 0, 0);
-const QColor Green(0, 128, 0);
-const QColor Reading(0, 192, 0);
-const QColor Purple(192, 0, 192);
-const QColor Teal(0, 128, 128);
-const QColor Blue(0, 0, 255);
-
+using namespace colours;
 using parts::indexed;
 
 TwipsLine* line(TwipsCanvas* canvas, const char* name, int index, QLineF twips, const QColor& color,
@@ -134,22 +126,7 @@ void AFCForm::buildTab(int t, TwipsCanvas* frame) {
     k.MaxTempLimitSlider[ut] =
         slider(frame, "MaxTempLimitSlider", t, 5280, 5400, 255, MaxTempLimitAtStart[ut]);
 
-    auto* box = new QCheckBox(QStringLiteral("Enable Dynamic tmin"), frame);
-    box->setObjectName(indexed("EnableDynamicTminCHK", t));
-    QFont small = box->font();
-    small.setPointSizeF(7);
-    box->setFont(small);
-    TwipsCanvas::place(box, 6000, 5760, 1860, 495);
-    k.EnableDynamicTminCHK[ut] = box;
-
-    auto* behaviorLabel = new QLabel(QStringLiteral("Fan Behavior:"), frame);
-    behaviorLabel->setObjectName(indexed("Label2", t));
-    behaviorLabel->setWordWrap(true);
-    behaviorLabel->setFont(small);
-    TwipsCanvas::place(behaviorLabel, 120, 5760, 855, 495);
-
-    k.FanBehaviorCOMBO[ut] =
-        parts::fanBehaviorList(frame, t, behaviorLabel, QRect(840, 5880, 5055, 285), false, std::nullopt);
+    buildTabFoot(t, frame, {t, 855, std::nullopt, {}});
 }
 
 } // namespace fancontrol

@@ -35,33 +35,18 @@ int BasicAFCFRM::channelOfTab(int tab) const {
 }
 
 BasicAFCFRM::BasicAFCFRM()
-    : AfcTabWindow(Name, {"Basic AFC ", WidthTwips, HeightTwips, QPoint(LeftTwips, TopTwips), "MainTimer",
-                          200, &StartupState::BasicAFCActive}),
-      m_graph(m_controls, BasicAfcVariant), m_temperatureSliders(m_controls, m_graph, *this),
-      m_pwmSliders(m_controls, m_graph, *this, PwmSliders::Curves::ByFanBehavior) {
+    : FirstFamilyTabWindow(Name,
+                           {"Basic AFC ", WidthTwips, HeightTwips, QPoint(LeftTwips, TopTwips), "MainTimer",
+                            200, &StartupState::BasicAFCActive},
+                           BasicAfcVariant, PwmSliders::Curves::ByFanBehavior) {
     buildDesign();
-    connectControls();
+    connectTabControls([] { return Startup().BasicAFCActive; });
 }
 
 BasicAFCFRM::~BasicAFCFRM() = default;
 
-void BasicAFCFRM::connectControls() {
-    wireSliders(*this, m_controls, m_temperatureSliders, m_pwmSliders);
-    for (int t = 0; t < 3; ++t)
-        onChoice(*this, m_controls.EnableDynamicTminCHK[static_cast<std::size_t>(t)], &QCheckBox::toggled,
-                 [this, t] { EnableDynamicTminCHK_Click(t); });
-    onBusEvent(m_controls.FanTab, &TabControl::Click, [this] { LoadSlidersFromDevice(); });
-    onTick(timer(), [this] {
-        if (Startup().BasicAFCActive)
-            UpdateCurrentReadings();
-    });
-}
-
 void BasicAFCFRM::load() {
-    SetControlBackColors();
-    m_graph.SetGraphGeometry();
-    IntTemp().ReadUpdateTempRange();
-    forceFanBehaviors(ForcedBehavior);
+    openTabs(ForcedBehavior);
     LoadSlidersFromDevice();
     // The local channel's sliders are not read yet: its curve is shown, and nothing is written.
     m_temperatureSliders.display(TempSlider::Tmin, 0);

@@ -50,15 +50,7 @@ const std::array<TabDesign, 3> Tabs = {{
 constexpr std::array<double, 3> TrangeAtStart = {15, 15, 0};
 constexpr std::array<double, 3> MaxTempLimitAtStart = {255, 0, 0};
 
-const QColor DarkRed(192, 0, 0);
-const QColor DarkBlue(0, 0, 192);
-const QColor Red(255, 0, 0);
-const QColor Green(0, 128, 0);
-const QColor Reading(0, 192, 0);
-const QColor Purple(192, 0, 192);
-const QColor Teal(0, 128, 128);
-const QColor Blue(0, 0, 255);
-
+using namespace colours;
 using parts::indexed;
 
 TwipsLine* verticalLine(TwipsCanvas* canvas, const char* name, int index, float x, float top, float bottom,
@@ -164,25 +156,10 @@ void BasicAFCFRM::buildTab(int t, TwipsCanvas* frame) {
     k.MaxTempLimitSlider[uc] = slider(frame, "MaxTempLimitSlider", c, 5280, 5400, 255,
                                       MaxTempLimitAtStart[uc], temp + QStringLiteral("max temp limit."));
 
-    auto* box = new QCheckBox(QStringLiteral("Enable Dynamic tmin"), frame);
-    box->setObjectName(indexed("EnableDynamicTminCHK", t));
-    QFont small = box->font();
-    small.setPointSizeF(7);
-    box->setFont(small);
-    // As wide as the frame allows, so that the caption shows on one line.
-    TwipsCanvas::place(box, 6000, 5760, 1860, 495);
-    k.EnableDynamicTminCHK[ut] = box;
-
-    auto* behaviorLabel = new QLabel(QStringLiteral("Fan Behavior:"), frame);
-    behaviorLabel->setObjectName(indexed("Label2", c));
-    behaviorLabel->setWordWrap(true);
-    behaviorLabel->setFont(small);
-    // Up to the list beside it, which would otherwise cover the end of its caption.
-    TwipsCanvas::place(behaviorLabel, 120, 5760, 720, 495);
-
-    k.FanBehaviorCOMBO[ut] = parts::fanBehaviorList(
-        frame, t, behaviorLabel, QRect(840, 5880, 5055, 285), false, parts::serifListFont(),
-        QStringLiteral("Fan Behaviour, (locked in this basic form)."));
+    // The caption reaches up to the list beside it, which would otherwise cover its end.
+    buildTabFoot(
+        t, frame,
+        {c, 720, parts::serifListFont(), QStringLiteral("Fan Behaviour, (locked in this basic form).")});
 }
 
 } // namespace fancontrol

@@ -30,8 +30,6 @@ class DynamicTminFRM : public AfcWindow {
 public:
     static constexpr char Name[] = "DynamicTminFRM";
 
-    static constexpr int LeftTwips = 45;
-    static constexpr int TopTwips = 330;
     static constexpr int WidthTwips = 8160;
     static constexpr int HeightTwips = 7650;
 

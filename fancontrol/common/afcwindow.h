@@ -6,6 +6,7 @@
 #include "fancontrol/common/tabcontrol.h"
 #include "shell/chipwindow.h"
 #include "shell/startupstate.h"
+#include "shell/windowdesign.h"
 
 #include <QComboBox>
 #include <QPoint>
@@ -28,6 +29,14 @@ class AfcWindow : public shell::ChipWindow {
     Q_OBJECT
 public:
     ~AfcWindow() override;
+
+    // Where a window that places itself puts its frame on its first show, in twips.
+    static constexpr int LeftTwips = 45;
+    static constexpr int TopTwips = 330;
+    // The room of a window of this client size that places itself there.
+    static constexpr shell::WindowDesign placedDesign(int widthTwips, int heightTwips) {
+        return {widthTwips, heightTwips, true, LeftTwips, TopTwips};
+    }
 
     const AfcControls& controls() const { return m_controls; }
     // The timer the window reads its readings on (the Dynamic Tmin window's ticks do nothing).

@@ -25,6 +25,19 @@ class TwipsCanvas;
 class TwipsLabel;
 class TwipsLine;
 
+// The colours of the fan control windows' graphs.
+namespace colours {
+inline const QColor DarkRed(192, 0, 0);
+inline const QColor DarkBlue(0, 0, 192);
+inline const QColor Red(255, 0, 0);
+inline const QColor Blue(0, 0, 255);
+inline const QColor Green(0, 128, 0);
+inline const QColor Reading(0, 192, 0); // the present temperature and duty
+inline const QColor Purple(192, 0, 192);
+inline const QColor Teal(0, 128, 128);
+inline const QColor Grey(128, 128, 128);
+} // namespace colours
+
 // The pieces the fan control windows' designs are laid out from; places and sizes in twips.
 namespace parts {
 
