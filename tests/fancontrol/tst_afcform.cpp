@@ -310,57 +310,15 @@ void TstAfcForm::zeroDutyReading() {
 }
 
 void TstAfcForm::closingDuringSlowLoad_data() {
-    QTest::addColumn<int>("transfersBefore");
-    QTest::newRow("reading the coding") << 0;
-    // PWM 1's behaviour is one read-modify-write: closed during its write.
-    QTest::newRow("forcing the fan behaviours") << 2;
-    QTest::newRow("reading the first tab") << 8;
+    closingDuringOpeningRows();
 }
 
 void TstAfcForm::closingDuringSlowLoad() {
     QFETCH(int, transfersBefore);
-    m_bench->board().setReg(0x7C, 0x00);
-    m_bench->useSMBus();
-    QTimer* polling = m_bench->main().commsManager();
-    polling->start();
-    m_bench->board().clearTrace();
-    // The window is closed while a transfer of its load waits on the bus.
-    QPointer<AFCForm> closed;
-    bool hiddenAtOnce = false;
-    qsizetype doneAtClose = -1;
-    QObject context;
-    QTimer watch;
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, &context, [&] {
-        if (trace().size() < transfersBefore)
-            return;
-        for (QWidget* w : QApplication::allWidgets()) {
-            auto* form = qobject_cast<AFCForm*>(w);
-            if (!form || !form->busy())
-                continue;
-            watch.stop();
-            closed = form;
-            doneAtClose = trace().size();
-            form->close();
-            hiddenAtOnce = form->isHidden() && form->closing();
-            return;
-        }
-    });
-    watch.start();
-    m_bench->main().router().windows().open(AFCForm::Name);
-    watch.stop();
-    QVERIFY(closed);
-    QVERIFY(hiddenAtOnce);
-    // The transfer under way was the last one.
-    QVERIFY(doneAtClose >= transfersBefore);
-    const QStringList seen = trace();
-    QCOMPARE(seen.size(), doneAtClose + 1);
-    QTRY_VERIFY(!closed);
-    QVERIFY(!m_bench->loaded(AFCForm::Name));
+    closeDuringOpening(transfersBefore, [this] { m_bench->main().router().windows().open(AFCForm::Name); });
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_bench->messages().boxes().isEmpty());
-    QVERIFY(polling->isActive());
-    QTest::qWait(450);
-    QCOMPARE(trace(), seen);
     // Opened again, it is a new window that loads.
     QVERIFY(open());
     QVERIFY(m_window->timer()->isActive());

@@ -68,6 +68,8 @@ private slots:
     void commitDuringTickReachesChipAndShows();
     void cancelledDynamicTminReadWritesNothing();
     void menuChosenAgainDuringLoad();
+    void closingDuringSlowLoad_data();
+    void closingDuringSlowLoad();
     void closingDuringSlowRead_data();
     void closingDuringSlowRead();
     void closeEndsPolling();
@@ -627,6 +629,22 @@ void TstBasicAfc::menuChosenAgainDuringLoad() {
     QCOMPARE(transfers(only(trace(), "smbus-write")),
              QStringList({"smbus-write 2E 5C", "smbus-write 2E 5D", "smbus-write 2E 5E"}));
     QVERIFY(subWindow()->isVisible());
+    QVERIFY(m_window->timer()->isActive());
+}
+
+void TstBasicAfc::closingDuringSlowLoad_data() {
+    closingDuringOpeningRows();
+}
+
+// Like every fan control window, it ends its load at the wait in which it was closed.
+void TstBasicAfc::closingDuringSlowLoad() {
+    QFETCH(int, transfersBefore);
+    closeDuringOpening(transfersBefore, [this] { m_bench->openByMenu<BasicAFCFRM>("mnuAFCBasic"); });
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!Startup().BasicAFCActive);
+    // Opened again, it is a new window that loads.
+    QVERIFY(open());
     QVERIFY(m_window->timer()->isActive());
 }
 
