@@ -68,14 +68,8 @@ void AFCForm46::buildTab(int t, TwipsCanvas* frame) {
                                  QRect(left(0, 500), 360, 1575, 255), Reading, centred);
     k.CurrentPWMLBL[ut] = label(frame, "CurrentPWMLBL", t, QStringLiteral("CurrentPWMLBL"),
                                 QRect(0, top(0, 0), 1155, 255), Reading, Qt::AlignRight | Qt::AlignTop);
-    k.PWMMaxLBL[ut] = label(frame, "PWMMaxLBL", t, QStringLiteral("Max PWM"),
-                            QRect(6525, top(200, 100), 1335, 255), DarkBlue);
-    k.PWMMinLBL[ut] = label(frame, "PWMMinLBL", t, QStringLiteral("Min PWM"),
-                            QRect(6525, top(100, 100), 1335, 255), DarkBlue);
-    k.TMinLBL[ut] = label(frame, "TMinLBL", t, QStringLiteral("T Min"),
-                          QRect(left(100, 850), 3885, 1815, 255), DarkRed, centred);
-    k.TThermLBL[ut] = label(frame, "TThermLBL", t, QStringLiteral("T THERM"),
-                            QRect(left(150, 850), 4065, 1815, 255), DarkRed, centred);
+    buildPwmLabels(t, frame, 6525, QSize(1335, 255), QSize(1335, 255));
+    buildTminThermLabels(t, frame, 4065);
     k.TrangeHystLBL[ut] = label(frame, "TrangeHystLBL", t, QStringLiteral("TRangeTHyst"),
                                 QRect(0, 120, 3735, 255), palette().color(QPalette::WindowText));
     buildRangeLabels(t, frame,

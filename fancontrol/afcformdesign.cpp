@@ -89,10 +89,7 @@ void AFCForm::buildTab(int t, TwipsCanvas* frame) {
 
     const auto left = [&](double units, int offset) { return static_cast<int>(x(units)) - offset; };
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    k.TMinLBL[ut] = label(frame, "TMinLBL", t, QStringLiteral("T Min"),
-                          QRect(left(100, 850), 3885, 1815, 255), DarkRed, centred);
-    k.TThermLBL[ut] = label(frame, "TThermLBL", t, QStringLiteral("T THERM"),
-                            QRect(left(150, 850), d.thermLabelTop, 1815, 255), DarkRed, centred);
+    buildTminThermLabels(t, frame, d.thermLabelTop);
     k.MinTempLimitLBL[ut] =
         label(frame, "MinTempLimitLBL", t, QStringLiteral("MinTempLimit"),
               QRect(left(0, 850), d.minLimitLabelTop, 1815, 255), Teal, centred, d.limitLabelPoints);
@@ -106,10 +103,7 @@ void AFCForm::buildTab(int t, TwipsCanvas* frame) {
     k.TrangeHystLBL[ut] = label(frame, "TrangeHystLBL", t, QStringLiteral("TRangeTHyst"),
                                 QRect(0, 120, 5295, 255), palette().color(QPalette::WindowText));
     const auto top = [&](double duty, int offset) { return static_cast<int>(y(duty)) - offset; };
-    k.PWMMaxLBL[ut] = label(frame, "PWMMaxLBL", t, QStringLiteral("Max PWM"),
-                            QRect(d.pwmLabelLeft, top(200, 100), 1335, 255), DarkBlue);
-    k.PWMMinLBL[ut] = label(frame, "PWMMinLBL", t, QStringLiteral("Min PWM"),
-                            QRect(d.pwmLabelLeft, top(100, 100), 1335, 255), DarkBlue);
+    buildPwmLabels(t, frame, d.pwmLabelLeft, QSize(1335, 255), QSize(1335, 255));
     k.CurrentPWMLBL[ut] = label(frame, "CurrentPWMLBL", t, QStringLiteral("CurrentPWMLBL"),
                                 QRect(0, top(0, 0), 1095, 255), Green, Qt::AlignRight | Qt::AlignTop);
     buildRangeLabels(t, frame,

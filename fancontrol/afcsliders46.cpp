@@ -15,9 +15,9 @@
 
 namespace fancontrol {
 
-AfcSliders46::AfcSliders46(const AfcControls& controls, const GraphGeometry& graph,
+AfcSliders46::AfcSliders46(const AfcControls& controls, const GraphGeometry& geometry,
                            const shell::ChipWindow& window, std::function<void(int)> drawTransferCurve)
-    : m_controls(controls), m_graph(graph), m_window(window), m_draw(std::move(drawTransferCurve)) {}
+    : m_controls(controls), m_geometry(geometry), m_window(window), m_draw(std::move(drawTransferCurve)) {}
 
 instruments::GSlider* AfcSliders46::slider(Slider46 slider, int index) const {
     const auto i = static_cast<std::size_t>(index);
@@ -57,7 +57,7 @@ void AfcSliders46::display(Slider46 kind, int index) {
         const bool max = kind == Slider46::MaxPWM;
         TwipsLine* line = max ? c.MaxPWMLine[t] : c.MinPWMLine[t];
         TwipsLabel* label = max ? c.PWMMaxLBL[t] : c.PWMMinLBL[t];
-        line->setY1(m_graph.YCord(static_cast<float>(v)));
+        line->setY1(m_geometry.YCord(static_cast<float>(v)));
         line->setY2(line->y1());
         placePwmLabels(c, index);
         label->setCaption(pwmValueText(max ? QStringLiteral("Max PWM:") : QStringLiteral("Min PWM:"), v));
@@ -68,7 +68,7 @@ void AfcSliders46::display(Slider46 kind, int index) {
         const bool tmin = kind == Slider46::Tmin;
         TwipsLine* line = tmin ? c.TminLine[t] : c.TTHERMLine[t];
         TwipsLabel* label = tmin ? c.TMinLBL[t] : c.TThermLBL[t];
-        line->setX1(m_graph.XCord(static_cast<float>(v)));
+        line->setX1(m_geometry.XCord(static_cast<float>(v)));
         line->setX2(line->x1());
         label->setLeft(line->x1() - 850);
         label->setCaption(temperatureCaption(tmin ? QStringLiteral("Tmin (") : QStringLiteral("Ttherm ("),
@@ -80,7 +80,7 @@ void AfcSliders46::display(Slider46 kind, int index) {
     case Slider46::Trange: {
         const int k = std::clamp(chipio::roundHalfEven(v), 0, 15);
         const float range = Startup().TrangeTable[static_cast<std::size_t>(k)];
-        c.TRangeShape[t]->setWidth(static_cast<float>(range * m_graph.XScale()));
+        c.TRangeShape[t]->setWidth(static_cast<float>(range * m_geometry.XScale()));
         showTrangeHyst(index);
         break;
     }

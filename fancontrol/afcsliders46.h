@@ -21,7 +21,7 @@ enum class Slider46 { MaxPWM, MinPWM, Tmin, Therm, Trange, Thyst };
 // (PWM 1..3) or channel (local, remote 1, remote 2) of the slider's own tab.
 class AfcSliders46 {
 public:
-    AfcSliders46(const AfcControls& controls, const GraphGeometry& graph, const shell::ChipWindow& window,
+    AfcSliders46(const AfcControls& controls, const GraphGeometry& geometry, const shell::ChipWindow& window,
                  std::function<void(int)> drawTransferCurve);
 
     // index: the slider's element and tab, 0..2; others are ignored.
@@ -34,7 +34,7 @@ private:
     void showTrangeHyst(int t);
 
     const AfcControls& m_controls;
-    const GraphGeometry& m_graph;
+    const GraphGeometry& m_geometry;
     const shell::ChipWindow& m_window;
     std::function<void(int)> m_draw;
 };

@@ -109,10 +109,7 @@ void BasicAFCFRM::buildTab(int t, TwipsCanvas* frame) {
 
     const auto left = [&](double units, int offset) { return static_cast<int>(x(units)) - offset; };
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    k.TMinLBL[uc] = label(frame, "TMinLBL", c, QStringLiteral("T Min"),
-                          QRect(left(100, 850), 3885, 1815, 255), DarkRed, centred);
-    k.TThermLBL[uc] = label(frame, "TThermLBL", c, QStringLiteral("T THERM"),
-                            QRect(left(150, 850), d.thermLabelTop, 1815, 255), DarkRed, centred);
+    buildTminThermLabels(c, frame, d.thermLabelTop);
     k.MinTempLimitLBL[uc] = label(frame, "MinTempLimitLBL", c, QStringLiteral("MinTempLimit"),
                                   QRect(left(0, 850), d.minLimitLabelTop, 1815, 255), Teal, centred);
     k.MaxTempLimitLBL[uc] =
@@ -126,10 +123,8 @@ void BasicAFCFRM::buildTab(int t, TwipsCanvas* frame) {
         label(frame, "TrangeHystLBL", c, QStringLiteral("TRangeTHyst"),
               QRect(0, d.trangeHystTop, d.trangeHystWidth, 255), palette().color(QPalette::WindowText));
     const auto top = [&](double duty, int offset) { return static_cast<int>(y(duty)) - offset; };
-    k.PWMMaxLBL[ut] = label(frame, "PWMMaxLBL", t, QStringLiteral("Max PWM"),
-                            QRect(d.pwmLabelLeft, top(200, 100), d.pwmMaxWidth, d.pwmMaxHeight), DarkBlue);
-    k.PWMMinLBL[ut] = label(frame, "PWMMinLBL", t, QStringLiteral("Min PWM"),
-                            QRect(d.pwmLabelLeft, top(100, 100), d.pwmMinWidth, d.pwmMinHeight), DarkBlue);
+    buildPwmLabels(t, frame, d.pwmLabelLeft, QSize(d.pwmMaxWidth, d.pwmMaxHeight),
+                   QSize(d.pwmMinWidth, d.pwmMinHeight));
     k.CurrentPWMLBL[ut] =
         label(frame, "CurrentPWMLBL", t, QStringLiteral("CurrentPWMLBL"),
               QRect(0, top(0, 0), 1095, d.currentPwmHeight), Green, Qt::AlignRight | Qt::AlignTop);

@@ -93,6 +93,30 @@ void AfcTabWindow::buildRangeLabels(int tab, TwipsCanvas* frame, const std::arra
     k.TempRangeHigh1LBL[t] = label("TempRangeHigh1LBL", "MaxC, 0%PWM", at[3]);
 }
 
+void AfcTabWindow::buildTminThermLabels(int channel, TwipsCanvas* frame, int thermTop) {
+    const auto c = static_cast<std::size_t>(channel);
+    const auto label = [&](const char* name, const char* caption, double units, int top) {
+        const int left = static_cast<int>(designGraph().XCord(static_cast<float>(units))) - 850;
+        return parts::label(frame, parts::indexed(name, channel), QLatin1String(caption),
+                            QRect(left, top, 1815, 255), colours::DarkRed, parts::terminalFont(),
+                            Qt::AlignHCenter | Qt::AlignTop);
+    };
+    m_controls.TMinLBL[c] = label("TMinLBL", "T Min", 100, 3885);
+    m_controls.TThermLBL[c] = label("TThermLBL", "T THERM", 150, thermTop);
+}
+
+void AfcTabWindow::buildPwmLabels(int tab, TwipsCanvas* frame, int left, QSize maxSize, QSize minSize) {
+    const auto t = static_cast<std::size_t>(tab);
+    const auto label = [&](const char* name, const char* caption, double duty, QSize size) {
+        const int top = static_cast<int>(designGraph().YCord(static_cast<float>(duty))) - 100;
+        return parts::label(frame, parts::indexed(name, tab), QLatin1String(caption),
+                            QRect(QPoint(left, top), size), colours::DarkBlue, parts::terminalFont(),
+                            Qt::AlignLeft | Qt::AlignTop);
+    };
+    m_controls.PWMMaxLBL[t] = label("PWMMaxLBL", "Max PWM", 200, maxSize);
+    m_controls.PWMMinLBL[t] = label("PWMMinLBL", "Min PWM", 100, minSize);
+}
+
 const GraphGeometry& AfcTabWindow::designGraph() {
     static const GraphGeometry design(1200, 600, 5295, 3255);
     return design;

@@ -52,6 +52,11 @@ protected:
     // The tab's four corner labels at their top left places: top left, top right, bottom left,
     // bottom right.
     void buildRangeLabels(int tab, TwipsCanvas* frame, const std::array<QPoint, 4>& at);
+    // The "T Min" and "T THERM" labels of channel c under their marker lines (at 100 and 150 as
+    // designed), the T THERM one at thermTop.
+    void buildTminThermLabels(int channel, TwipsCanvas* frame, int thermTop);
+    // The "Max PWM" and "Min PWM" labels of fan tab t beside their lines (at 200 and 100 as designed).
+    void buildPwmLabels(int tab, TwipsCanvas* frame, int left, QSize maxSize, QSize minSize);
     // The plot area as the tabs design it, for the lines' first places before anything is shown.
     static const GraphGeometry& designGraph();
 };
