@@ -27,9 +27,8 @@ namespace fancontrol {
 
 namespace {
 
-constexpr std::array<Advanced46Slider, 6> AllSliders = {Advanced46Slider::Tmin,   Advanced46Slider::Therm,
-                                                        Advanced46Slider::Trange, Advanced46Slider::Thyst,
-                                                        Advanced46Slider::MinPWM, Advanced46Slider::MaxPWM};
+constexpr std::array<Slider46, 6> AllSliders = {Slider46::Tmin,  Slider46::Therm,  Slider46::Trange,
+                                                Slider46::Thyst, Slider46::MinPWM, Slider46::MaxPWM};
 
 bool inRange(int i) {
     return i >= 0 && i <= 2;
@@ -53,28 +52,8 @@ Advanced46AFCForm::Advanced46AFCForm()
 
 Advanced46AFCForm::~Advanced46AFCForm() = default;
 
-instruments::GSlider* Advanced46AFCForm::slider(Advanced46Slider kind, int index) const {
-    const auto i = static_cast<std::size_t>(index);
-    const AfcControls& k = m_controls;
-    switch (kind) {
-    case Advanced46Slider::Tmin:
-        return k.TMINSlider[i];
-    case Advanced46Slider::Therm:
-        return k.TTHERMSlider[i];
-    case Advanced46Slider::Trange:
-        return k.TRangeSlider[i];
-    case Advanced46Slider::Thyst:
-        return k.THYSTSlider[i];
-    case Advanced46Slider::MinPWM:
-        return k.MinPWMSlider[i];
-    case Advanced46Slider::MaxPWM:
-        break;
-    }
-    return k.MaxPWMSlider[i];
-}
-
 void Advanced46AFCForm::connectControls() {
-    for (const Advanced46Slider kind : AllSliders) {
+    for (const Slider46 kind : AllSliders) {
         for (int i = 0; i < 3; ++i) {
             instruments::GSlider* s = slider(kind, i);
             onEvent(s, &instruments::GSlider::display, [this, kind, i] { display(kind, i); });
@@ -141,15 +120,14 @@ void Advanced46AFCForm::LoadSlidersFromDevice() {
     load.run(ChannelRows);
     if (inRange(c)) {
         // A loaded value equal to the old one raises no display: show it all the same.
-        for (const Advanced46Slider kind : {Advanced46Slider::Tmin, Advanced46Slider::Therm,
-                                            Advanced46Slider::Trange, Advanced46Slider::Thyst})
+        for (const Slider46 kind : {Slider46::Tmin, Slider46::Therm, Slider46::Trange, Slider46::Thyst})
             display(kind, c);
     }
     if (!inRange(f))
         return;
     load.run(FanTabRows);
-    display(Advanced46Slider::MinPWM, f);
-    display(Advanced46Slider::MaxPWM, f);
+    display(Slider46::MinPWM, f);
+    display(Slider46::MaxPWM, f);
 }
 
 void Advanced46AFCForm::HideCurrentLines() {
@@ -221,7 +199,7 @@ void Advanced46AFCForm::DrawTransferCurve(int channel, int fan) {
     layoutCurveLines46(k, m_geometry, channel, fan, lines, CurveVisibility46::CaseSegments);
 }
 
-void Advanced46AFCForm::display(Advanced46Slider kind, int Index) {
+void Advanced46AFCForm::display(Slider46 kind, int Index) {
     if (!inRange(Index))
         return;
     const auto i = static_cast<std::size_t>(Index);
@@ -235,17 +213,17 @@ void Advanced46AFCForm::display(Advanced46Slider kind, int Index) {
             temperatureCaption(QStringLiteral("Ttherm ("), k.TTHERMSlider[i]->value() - temperatureOffset()));
     };
     switch (kind) {
-    case Advanced46Slider::Tmin: {
+    case Slider46::Tmin: {
         TwipsLine* l = k.TminLine[i];
         l->setX1(XCord(static_cast<float>(v)));
         l->setX2(l->x1());
         k.TMINSlider[i]->setCaption(temperatureCaption(QStringLiteral("Tmin ("), v - temperatureOffset()));
         break;
     }
-    case Advanced46Slider::Therm:
+    case Slider46::Therm:
         placeTherm();
         break;
-    case Advanced46Slider::Trange: {
+    case Slider46::Trange: {
         const int code = std::clamp(chipio::roundHalfEven(v), 0, 15);
         k.TRangeSlider[i]->setCaption(
             QStringLiteral("Trange:") +
@@ -253,17 +231,17 @@ void Advanced46AFCForm::display(Advanced46Slider kind, int Index) {
         placeTherm();
         break;
     }
-    case Advanced46Slider::Thyst:
+    case Slider46::Thyst:
         k.THYSTSlider[i]->setCaption(QStringLiteral("Thyst:") + withLeadingBlank(v) + QStringLiteral("C"));
         break;
-    case Advanced46Slider::MinPWM: {
+    case Slider46::MinPWM: {
         TwipsLine* l = k.MinPWMLine[i];
         l->setY1(YCord(static_cast<float>(v)));
         l->setY2(l->y1());
         k.MinPWMSlider[i]->setCaption(pwmValueText(QStringLiteral("Min PWM:"), v));
         break;
     }
-    case Advanced46Slider::MaxPWM: {
+    case Slider46::MaxPWM: {
         // The caption in every case; lines and curves only for a behaviour with driving channels.
         k.MaxPWMSlider[i]->setCaption(pwmValueText(QStringLiteral("Max PWM:"), v));
         const int f = k.FanTab->Tab();
@@ -283,32 +261,12 @@ void Advanced46AFCForm::display(Advanced46Slider kind, int Index) {
     RedrawCurvesForFan();
 }
 
-void Advanced46AFCForm::commit(Advanced46Slider kind, int Index) {
+void Advanced46AFCForm::commit(Slider46 kind, int Index) {
     if (Refreshing() || !inRange(Index))
         return;
     display(kind, Index);
     // The element's own channel or output, whichever tab is in view.
-    const double v = slider(kind, Index)->value();
-    switch (kind) {
-    case Advanced46Slider::Tmin:
-        temperatureChannel(Index).SetTmin(chipio::roundHalfEven(v - temperatureOffset()));
-        break;
-    case Advanced46Slider::Therm:
-        temperatureChannel(Index).SetTHERM(static_cast<float>(v - temperatureOffset()));
-        break;
-    case Advanced46Slider::Trange:
-        temperatureChannel(Index).SetTrange_(chipio::roundHalfEven(v));
-        break;
-    case Advanced46Slider::Thyst:
-        temperatureChannel(Index).SetThyst(chipio::roundHalfEven(v));
-        break;
-    case Advanced46Slider::MinPWM:
-        pwmOutput(Index).SetMinPWMDutyCycle(chipio::roundHalfEven(v));
-        break;
-    case Advanced46Slider::MaxPWM:
-        pwmOutput(Index).SetMaxPWMDutyCycle(chipio::roundHalfEven(v));
-        break;
-    }
+    writeSlider46(kind, Index, slider(kind, Index)->value());
 }
 
 void Advanced46AFCForm::showFanBehavior(int Index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fancontrol/common/afcwindow.h"
+#include "fancontrol/common/slider46.h"
 
 #include <array>
 #include <cstdint>
@@ -8,9 +9,6 @@
 class QPushButton;
 
 namespace fancontrol {
-
-// The six slider arrays of the advanced window: four per temperature channel, two per PWM output.
-enum class Advanced46Slider { Tmin, Therm, Trange, Thyst, MinPWM, MaxPWM };
 
 // The advanced automatic fan control window of the second family: one shared graph with the
 // curves of the channels that drive the PWM output in view, a tab per temperature channel with
@@ -29,11 +27,11 @@ public:
 
     TwipsLine* HeatingLine(int n) const { return m_heating.at(static_cast<std::size_t>(n)); }
     const GraphGeometry& graphGeometry() const override { return m_geometry; }
-    instruments::GSlider* slider(Advanced46Slider kind, int index) const;
+    instruments::GSlider* slider(Slider46 kind, int index) const { return slider46(m_controls, kind, index); }
 
     // Slider handlers; Index is the element of the array.
-    void display(Advanced46Slider kind, int Index);
-    void commit(Advanced46Slider kind, int Index);
+    void display(Slider46 kind, int Index);
+    void commit(Slider46 kind, int Index);
 
     void DrawTransferCurve(int channel, int fan);
     void RedrawCurvesForFan();

@@ -19,25 +19,6 @@ AfcSliders46::AfcSliders46(const AfcControls& controls, const GraphGeometry& geo
                            const shell::ChipWindow& window, std::function<void(int)> drawTransferCurve)
     : m_controls(controls), m_geometry(geometry), m_window(window), m_draw(std::move(drawTransferCurve)) {}
 
-instruments::GSlider* AfcSliders46::slider(Slider46 slider, int index) const {
-    const auto i = static_cast<std::size_t>(index);
-    switch (slider) {
-    case Slider46::MaxPWM:
-        return m_controls.MaxPWMSlider[i];
-    case Slider46::MinPWM:
-        return m_controls.MinPWMSlider[i];
-    case Slider46::Tmin:
-        return m_controls.TMINSlider[i];
-    case Slider46::Therm:
-        return m_controls.TTHERMSlider[i];
-    case Slider46::Trange:
-        return m_controls.TRangeSlider[i];
-    case Slider46::Thyst:
-        break;
-    }
-    return m_controls.THYSTSlider[i];
-}
-
 void AfcSliders46::showTrangeHyst(int t) {
     const auto i = static_cast<std::size_t>(t);
     const int k = std::clamp(chipio::roundHalfEven(m_controls.TRangeSlider[i]->value()), 0, 15);
@@ -96,27 +77,7 @@ void AfcSliders46::commit(Slider46 kind, int index) {
         return;
     display(kind, index);
     // The slider's own tab names the output and the channel, whichever tab is in view.
-    const double v = slider(kind, index)->value();
-    switch (kind) {
-    case Slider46::MaxPWM:
-        pwmOutput(index).SetMaxPWMDutyCycle(chipio::roundHalfEven(v));
-        break;
-    case Slider46::MinPWM:
-        pwmOutput(index).SetMinPWMDutyCycle(chipio::roundHalfEven(v));
-        break;
-    case Slider46::Tmin:
-        temperatureChannel(index).SetTmin(chipio::roundHalfEven(v - temperatureOffset()));
-        break;
-    case Slider46::Therm:
-        temperatureChannel(index).SetTHERM(static_cast<float>(v - temperatureOffset()));
-        break;
-    case Slider46::Trange:
-        temperatureChannel(index).SetTrange_(chipio::roundHalfEven(v));
-        break;
-    case Slider46::Thyst:
-        temperatureChannel(index).SetThyst(chipio::roundHalfEven(v));
-        break;
-    }
+    writeSlider46(kind, index, slider(kind, index)->value());
 }
 
 } // namespace fancontrol

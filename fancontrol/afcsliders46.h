@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fancontrol/common/afccontrols.h"
+#include "fancontrol/common/slider46.h"
 
 #include <functional>
 
@@ -11,9 +11,6 @@ class ChipWindow;
 namespace fancontrol {
 
 class GraphGeometry;
-
-// The six slider arrays of a second-family basic fan tab.
-enum class Slider46 { MaxPWM, MinPWM, Tmin, Therm, Trange, Thyst };
 
 // What the sliders of the second family's basic fan control window do. The display handler
 // places the slider's marker and label on its tab's graph and lays out that tab's curve; the
@@ -28,7 +25,9 @@ public:
     void display(Slider46 slider, int index);
     void commit(Slider46 slider, int index);
 
-    instruments::GSlider* slider(Slider46 slider, int index) const;
+    instruments::GSlider* slider(Slider46 slider, int index) const {
+        return slider46(m_controls, slider, index);
+    }
 
 private:
     void showTrangeHyst(int t);
