@@ -77,11 +77,7 @@ void Advanced46AFCForm::connectControls() {
     onBusEvent(m_controls.FanTab, &TabControl::Click, [this] { FanTab_Click(); });
     onBusEvent(m_controls.TempTab, &TabControl::Click, [this] { LoadSlidersFromDevice(); });
     onBusEvent(m_refresh, &QPushButton::clicked, [this] { LoadSlidersFromDevice(); });
-    // Inside the window's bus scope: skipped while a load, tab reload, commit or earlier tick runs.
-    onTick(timer(), [this] {
-        if (Startup().AdvancedAFCActive)
-            UpdateCurrentReadings();
-    });
+    readOnTicks();
 }
 
 void Advanced46AFCForm::loadFromChip() {

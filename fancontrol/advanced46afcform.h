@@ -51,7 +51,7 @@ private:
     void LoadSlidersFromDevice();
     void HideCurrentLines();
     void HideAllCurves();
-    void UpdateCurrentReadings();
+    void UpdateCurrentReadings() override;
     void FTHERMCHK_Click();
     void FanTab_Click();
     void DisplayGraphCHK_Click(int Index);

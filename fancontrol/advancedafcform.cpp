@@ -38,10 +38,7 @@ void AdvancedAFCForm::connectControls() {
             [this] { m_view.ShowCurvesForFan(m_controls.FanTab->Tab()); });
     onBusEvent(m_controls.FanTab, &TabControl::Click, [this] { LoadSlidersFromDevice(); });
     onBusEvent(m_controls.TempTab, &TabControl::Click, [this] { LoadSlidersFromDevice(); });
-    onTick(timer(), [this] {
-        if (Startup().AdvancedAFCActive)
-            UpdateCurrentReadings();
-    });
+    readOnTicks();
 }
 
 void AdvancedAFCForm::loadFromChip() {

@@ -45,7 +45,7 @@ private:
 
     void load();
     void LoadSlidersFromDevice();
-    void UpdateCurrentReadings();
+    void UpdateCurrentReadings() override;
 
     AfcGraph m_graph;
     AdvancedAfcView m_view;

@@ -31,7 +31,7 @@ AFCForm::AFCForm()
           Name, {"AFC/Dynamic Tmin Control", WidthTwips, HeightTwips, std::nullopt, "AFCTimer", 300},
           TabbedAfcVariant, PwmSliders::Curves::OwnTab) {
     buildDesign();
-    connectTabControls([] { return true; });
+    connectTabControls();
 }
 
 AFCForm::~AFCForm() = default;

@@ -58,7 +58,7 @@ void AFCForm46::connectControls() {
         [this] { DrawTransferCurve(static_cast<uint8_t>(m_controls.FanTab->Tab())); });
     onBusEvent(m_controls.FanTab, &TabControl::Click, [this] { FanTab_Click(); });
     // Skipped while a load, tab reload, commit or earlier tick of the window is on the bus.
-    onTick(timer(), [this] { UpdateCurrentReadings(); });
+    readOnTicks();
 }
 
 void AFCForm46::load() {

@@ -40,7 +40,7 @@ BasicAFCFRM::BasicAFCFRM()
                             200, &StartupState::BasicAFCActive},
                            BasicAfcVariant, PwmSliders::Curves::ByFanBehavior) {
     buildDesign();
-    connectTabControls([] { return Startup().BasicAFCActive; });
+    connectTabControls();
 }
 
 BasicAFCFRM::~BasicAFCFRM() = default;

@@ -35,7 +35,7 @@ protected:
     virtual void RefreshSliderDisplays() = 0;
     // The tab in view's temperature and duty; while the tab's dynamic Tmin box (where it has one)
     // is ticked, its Tmin slider follows the chip (shown, not written back); then the displays.
-    void UpdateCurrentReadings();
+    void UpdateCurrentReadings() override;
     // The prefix of a channel's temperature reading.
     virtual QString readingPrefix(int channel) const;
     int channelOfDynamicTminBox(int Index) const override { return channelOfTab(Index); }

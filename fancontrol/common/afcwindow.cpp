@@ -55,6 +55,13 @@ AfcWindow::AfcWindow(const char* name, const Appearance& look)
 
 AfcWindow::~AfcWindow() = default;
 
+void AfcWindow::readOnTicks() {
+    onTick(m_timer, [this] {
+        if (!m_activeFlag || Startup().*m_activeFlag)
+            UpdateCurrentReadings();
+    });
+}
+
 void AfcWindow::closeIdle(QCloseEvent* event) {
     if (m_activeFlag)
         Startup().*m_activeFlag = false;

@@ -63,6 +63,11 @@ protected:
     };
     AfcWindow(const char* name, const Appearance& look);
 
+    // The readings, on each tick of the timer while the window's activity flag (where it has one) is
+    // set; a tick is skipped while another operation of the window is on the bus.
+    void readOnTicks();
+    virtual void UpdateCurrentReadings() {}
+
     // Stops the timer and clears the window's activity flag.
     void closeIdle(QCloseEvent* event) override;
 

@@ -18,17 +18,13 @@ FirstFamilyTabWindow::FirstFamilyTabWindow(const char* name, const Appearance& l
 
 FirstFamilyTabWindow::~FirstFamilyTabWindow() = default;
 
-void FirstFamilyTabWindow::connectTabControls(std::function<bool()> ticking) {
+void FirstFamilyTabWindow::connectTabControls() {
     wireSliders(*this, m_controls, m_temperatureSliders, m_pwmSliders);
     for (int t = 0; t < 3; ++t)
         onChoice(*this, m_controls.EnableDynamicTminCHK[static_cast<std::size_t>(t)], &QCheckBox::toggled,
                  [this, t] { EnableDynamicTminCHK_Click(t); });
     onBusEvent(m_controls.FanTab, &TabControl::Click, [this] { LoadSlidersFromDevice(); });
-    // The tick runs in the window's bus scope: it is skipped while a load, reload or commit waits.
-    onTick(timer(), [this, ticking = std::move(ticking)] {
-        if (ticking())
-            UpdateCurrentReadings();
-    });
+    readOnTicks();
 }
 
 void FirstFamilyTabWindow::openTabs(const std::array<int, 3>& behaviors) {

@@ -27,9 +27,9 @@ protected:
     FirstFamilyTabWindow(const char* name, const Appearance& look, const AfcVariant& variant,
                          PwmSliders::Curves curves);
 
-    // The sliders, the dynamic Tmin boxes and the fan tabs' choice (it reads the tab chosen); the
-    // timer reads while ticking() holds.
-    void connectTabControls(std::function<bool()> ticking);
+    // The sliders, the dynamic Tmin boxes, the fan tabs' choice (it reads the tab chosen) and the
+    // readings.
+    void connectTabControls();
     // The start of the load: back colours, the graph's geometry, the temperature coding, then each
     // output's fan behaviour forced.
     void openTabs(const std::array<int, 3>& behaviors);

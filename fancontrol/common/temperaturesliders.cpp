@@ -166,34 +166,39 @@ void TemperatureSliders::commit(TempSlider slider, int index) {
     if (m_window.Refreshing() || index < 0 || index > 2)
         return;
     display(slider, index);
-    Temperature& t = temperatureChannel(index);
-    const auto i = static_cast<std::size_t>(index);
-    if (slider == TempSlider::Trange) {
-        t.SetTrange_(chipio::roundHalfEven(m_controls.TRangeSlider[i]->value()));
+    writeTemperatureSlider(slider, index, temperatureSlider(m_controls, slider, index)->value());
+}
+
+void writeTemperatureSlider(TempSlider slider, int index, double value) {
+    Temperature& channel = temperatureChannel(index);
+    switch (slider) {
+    case TempSlider::Trange:
+        channel.SetTrange_(std::clamp(chipio::roundHalfEven(value), 0, 15));
         return;
-    }
-    if (slider == TempSlider::Thyst) {
-        t.SetThyst(chipio::roundHalfEven(m_controls.THYSTSlider[i]->value()));
+    case TempSlider::Thyst:
+        channel.SetThyst(std::clamp(chipio::roundHalfEven(value), 0, 15));
         return;
+    default:
+        break;
     }
     // The coding in force cannot hold a temperature beyond its range: the nearest one is written.
-    const double degrees = temperatureSlider(m_controls, slider, index)->value() - temperatureOffset();
-    const int whole = std::clamp(chipio::roundHalfEven(degrees), lowestTemperature(), highestTemperature());
+    const int degrees = std::clamp(chipio::roundHalfEven(value - temperatureOffset()), lowestTemperature(),
+                                   highestTemperature());
     switch (slider) {
     case TempSlider::Tmin:
-        t.SetTmin(whole);
+        channel.SetTmin(degrees);
         break;
     case TempSlider::Therm:
-        t.SetTHERM(static_cast<float>(whole));
+        channel.SetTHERM(static_cast<float>(degrees));
         break;
     case TempSlider::OpPoint:
-        t.SetOperatingPoint(whole);
+        channel.SetOperatingPoint(degrees);
         break;
     case TempSlider::MinTempLimit:
-        t.SetLowLimitTemp(whole);
+        channel.SetLowLimitTemp(degrees);
         break;
     default:
-        t.SetHighLimitTemp(whole);
+        channel.SetHighLimitTemp(degrees);
         break;
     }
 }

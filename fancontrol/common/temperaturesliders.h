@@ -22,6 +22,11 @@ instruments::GSlider* temperatureSlider(const AfcControls& controls, TempSlider 
 // new coding since.
 void setTemperatureTops(const AfcControls& controls);
 
+// Writes a temperature slider's value to channel index with one property write: the Trange code
+// and the hysteresis as whole numbers 0..15, a temperature less the temperature offset, as the
+// nearest one the coding in force holds.
+void writeTemperatureSlider(TempSlider slider, int index, double value);
+
 // What the temperature sliders of the first-family fan control windows do. The display handler
 // shows a slider's value (its line, label, caption, the Trange shade and, for the sliders the curve
 // depends on, the channel's curve) and never reaches the chip; the commit handler, unless the
