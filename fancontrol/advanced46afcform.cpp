@@ -53,13 +53,7 @@ Advanced46AFCForm::Advanced46AFCForm()
 Advanced46AFCForm::~Advanced46AFCForm() = default;
 
 void Advanced46AFCForm::connectControls() {
-    for (const Slider46 kind : AllSliders) {
-        for (int i = 0; i < 3; ++i) {
-            instruments::GSlider* s = slider(kind, i);
-            onEvent(s, &instruments::GSlider::display, [this, kind, i] { display(kind, i); });
-            onBusEvent(s, &instruments::GSlider::commit, [this, kind, i] { commit(kind, i); });
-        }
-    }
+    wireSliders46(*this, m_controls, AllSliders, *this);
     for (int f = 0; f < 3; ++f) {
         onChoice(
             *this, m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(f)], &QComboBox::currentIndexChanged,

@@ -46,13 +46,7 @@ AFCForm46::AFCForm46()
 AFCForm46::~AFCForm46() = default;
 
 void AFCForm46::connectControls() {
-    for (const Slider46 kind : DisplayOrder) {
-        for (int t = 0; t < 3; ++t) {
-            instruments::GSlider* s = m_sliders.slider(kind, t);
-            onEvent(s, &instruments::GSlider::display, [this, kind, t] { m_sliders.display(kind, t); });
-            onBusEvent(s, &instruments::GSlider::commit, [this, kind, t] { m_sliders.commit(kind, t); });
-        }
-    }
+    wireSliders46(*this, m_controls, DisplayOrder, m_sliders);
     onChoice(
         *this, m_controls.FTHERMCHK, &QCheckBox::toggled, [this] { FTHERMCHK_Click(); },
         [this] { DrawTransferCurve(static_cast<uint8_t>(m_controls.FanTab->Tab())); });

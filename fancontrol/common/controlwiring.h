@@ -2,6 +2,7 @@
 
 #include "fancontrol/common/afccontrols.h"
 #include "fancontrol/common/pwmsliders.h"
+#include "fancontrol/common/slider46.h"
 #include "fancontrol/common/temperaturesliders.h"
 #include "platform/instruments/gslider.h"
 #include "shell/chipwindow.h"
@@ -12,6 +13,7 @@
 #include <QSignalBlocker>
 #include <array>
 #include <memory>
+#include <span>
 #include <utility>
 
 namespace fancontrol {
@@ -21,18 +23,23 @@ inline constexpr std::array<TempSlider, 7> TemperatureSliderOrder = {
     TempSlider::MaxTempLimit, TempSlider::MinTempLimit, TempSlider::OpPoint, TempSlider::Tmin,
     TempSlider::Therm,        TempSlider::Trange,       TempSlider::Thyst};
 
-// Wires a first-family window's temperature sliders and Max/Min PWM sliders: moving one shows its
-// value at once; letting it go writes it as a user's change on the bus (after the window's wait,
-// if it waits), unless the window is refreshing. Each handler object has display(kind, index) and
-// commit(kind, index).
+// Moving a slider shows its value at once; letting it go writes it as a user's change on the bus
+// (after the window's wait, if it waits), unless the window is refreshing. The handler object has
+// display(kind, index) and commit(kind, index).
+template <class Handlers, class Kind>
+void wireSlider(shell::ChipWindow& window, instruments::GSlider* slider, Handlers& handlers, Kind kind,
+                int index) {
+    auto* h = &handlers;
+    window.onEvent(slider, &instruments::GSlider::display, [h, kind, index] { h->display(kind, index); });
+    window.onBusEvent(slider, &instruments::GSlider::commit, [h, kind, index] { h->commit(kind, index); });
+}
+
+// Wires a first-family window's temperature sliders and Max/Min PWM sliders.
 template <class TemperatureHandlers, class PwmHandlers>
 void wireSliders(shell::ChipWindow& window, const AfcControls& controls, TemperatureHandlers& temperature,
                  PwmHandlers& pwm) {
     const auto wire = [&window](instruments::GSlider* slider, auto& handlers, auto kind, int index) {
-        auto* h = &handlers;
-        window.onEvent(slider, &instruments::GSlider::display, [h, kind, index] { h->display(kind, index); });
-        window.onBusEvent(slider, &instruments::GSlider::commit,
-                          [h, kind, index] { h->commit(kind, index); });
+        wireSlider(window, slider, handlers, kind, index);
     };
     for (const TempSlider kind : TemperatureSliderOrder)
         for (int c = 0; c < 3; ++c)
@@ -42,6 +49,15 @@ void wireSliders(shell::ChipWindow& window, const AfcControls& controls, Tempera
         wire(controls.MaxPWMSlider[u], pwm, PwmSlider::Max, i);
         wire(controls.MinPWMSlider[u], pwm, PwmSlider::Min, i);
     }
+}
+
+// Wires a second-family window's slider arrays of these kinds, in this order.
+template <class Handlers>
+void wireSliders46(shell::ChipWindow& window, const AfcControls& controls, std::span<const Slider46> kinds,
+                   Handlers& handlers) {
+    for (const Slider46 kind : kinds)
+        for (int i = 0; i < 3; ++i)
+            wireSlider(window, slider46(controls, kind, i), handlers, kind, i);
 }
 
 namespace detail {
