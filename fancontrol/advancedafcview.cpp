@@ -1,7 +1,7 @@
 #include "fancontrol/advancedafcview.h"
 
-#include "fancontrol/afctexts.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/afctexts.h"
+#include "fancontrol/common/twipscanvas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,8 +9,7 @@
 
 namespace fancontrol {
 
-AdvancedAfcView::AdvancedAfcView(const AfcControls& controls, const AdvancedAfcControls& own)
-    : m_controls(controls), m_own(own) {}
+AdvancedAfcView::AdvancedAfcView(const AfcControls& controls) : m_controls(controls) {}
 
 void AdvancedAfcView::HideCurrentLines() {
     for (TwipsLine* line : m_controls.CurrentPWMLine)
@@ -54,21 +53,11 @@ void AdvancedAfcView::ShowCurvesForFan(int fan) {
     }
 }
 
-void AdvancedAfcView::showDrivingBoxes(int fan, int behavior) {
-    if (fan < 0 || fan > 2 || behavior < 0 || behavior > 7)
-        return;
-    const auto f = static_cast<std::size_t>(fan);
-    const std::span<const int> driving = drivingChannels(behavior);
-    const auto drives = [&](int c) { return std::find(driving.begin(), driving.end(), c) != driving.end(); };
-    m_own.RedBox[f]->setVisible(drives(0));
-    m_own.GreenBox[f]->setVisible(drives(1));
-    m_own.BlueBox[f]->setVisible(drives(2));
-}
-
 void AdvancedAfcView::DisplayGraphCHK_Click(int index) {
     if (index != 6 && index != 7)
         return;
-    const bool ticked = m_own.DisplayGraphCHK[static_cast<std::size_t>(index)]->checkState() == Qt::Checked;
+    const bool ticked =
+        m_controls.DisplayGraphCHK[static_cast<std::size_t>(index)]->checkState() == Qt::Checked;
     const auto& lines = index == 6 ? m_controls.TminLine : m_controls.TTHERMLine;
     for (TwipsLine* line : lines)
         line->setVisible(ticked);

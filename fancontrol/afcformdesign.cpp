@@ -1,16 +1,14 @@
 // The controls of the tabbed automatic fan control window, as laid out in its design.
 #include "fancontrol/afcform.h"
-#include "fancontrol/afctexts.h"
-#include "fancontrol/designparts.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/afctexts.h"
+#include "fancontrol/common/designparts.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/gslider.h"
-#include "platform/winui/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QTimer>
 
 namespace fancontrol {
 
@@ -37,19 +35,7 @@ constexpr std::array<TabDesign, 3> Tabs = {{
 constexpr std::array<double, 3> TrangeAtStart = {15, 15, 0};
 constexpr std::array<double, 3> MaxTempLimitAtStart = {255, 0, 0};
 
-// The plot area as designed, for the lines' first places before anything is shown.
-const GraphGeometry Design(1200, 600, 5295, 3255);
-
-const QColor DarkRed(192, 0, 0);
-const QColor DarkBlue(0, 0, 192);
-const QColor Red(255, 0, 0);
-const QColor Green(0, 128, 0);
-const QColor Reading(0, 192, 0);
-const QColor Purple(192, 0, 192);
-const QColor Teal(0, 128, 128);
-const QColor Blue(0, 0, 255);
-const QColor Grey(128, 128, 128);
-
+using namespace colours;
 using parts::indexed;
 
 TwipsLine* line(TwipsCanvas* canvas, const char* name, int index, QLineF twips, const QColor& color,
@@ -72,52 +58,19 @@ instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, i
 } // namespace
 
 void AFCForm::buildDesign() {
-    setWindowTitle(QStringLiteral("AFC/Dynamic Tmin Control"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    setFixedSize(winui::twipsToPixels(WidthTwips), winui::twipsToPixels(HeightTwips));
-
-    auto* tabs = new TabControl(this, QStringLiteral("FanTab"), 360);
-    TwipsCanvas::place(tabs, 0, 0, 8055, 6735);
-    m_controls.FanTab = tabs;
-    for (int t = 0; t < 3; ++t)
-        buildTab(t);
-    tabs->setTab(0);
-
-    m_afcTimer = new QTimer(this);
-    m_afcTimer->setObjectName(QStringLiteral("AFCTimer"));
-    m_afcTimer->setInterval(300);
+    buildFanTabs(6735, 6255);
 }
 
-void AFCForm::buildTab(int t) {
+void AFCForm::buildTab(int t, TwipsCanvas* frame) {
     const auto ut = static_cast<std::size_t>(t);
     const TabDesign& d = Tabs[ut];
     AfcControls& k = m_controls;
-    QWidget* page = k.FanTab->addTab(QStringLiteral("PWM %1").arg(t + 1));
-
-    // The frame holds everything else of the tab; borderless, its caption is not shown.
-    auto* frame = new TwipsCanvas(page, indexed("AFCFrame", t));
-    frame->setAccessibleName(QStringLiteral("AFC"));
-    TwipsCanvas::place(frame, 120, 360, 7860, 6255);
-    m_frames[ut] = frame;
 
     // Drawn first to last.
-    k.Graph[ut] = new TwipsShape(frame, indexed("Graph", t));
-    k.Graph[ut]->setGeometry(1200, 600, 5295, 3255);
-    k.Graph[ut]->setColors(Qt::white, Qt::black);
-    k.TRangeShape[ut] = new TwipsShape(frame, indexed("TRangeShape", t));
-    k.TRangeShape[ut]->setGeometry(1560, 600, 3495, 3255);
-    k.TRangeShape[ut]->setColors(QColor(224, 224, 224), QColor(192, 192, 192));
-    for (int s = 0; s < 11; ++s) {
-        const int n = 11 * t + s;
-        auto* l = new TwipsLine(frame, indexed("HeatingLine", n));
-        if (s < 5)
-            l->setPen(DarkRed, 3, Qt::SolidLine);
-        else
-            l->setPen(DarkBlue, 2, Qt::SolidLine);
-        k.HeatingLine[static_cast<std::size_t>(n)] = l;
-    }
-    const auto x = [](double units) { return Design.XCord(static_cast<float>(units)); };
-    const auto y = [](double duty) { return Design.YCord(static_cast<float>(duty)); };
+    buildGraph(t, frame, 1560, true);
+    buildCurveLines(frame, 11 * t, 5, std::span(k.HeatingLine).subspan(11 * ut, 11));
+    const auto x = [](double units) { return designGraph().XCord(static_cast<float>(units)); };
+    const auto y = [](double duty) { return designGraph().YCord(static_cast<float>(duty)); };
     const auto vertical = [&](double units, double top, double bottom) {
         return QLineF(x(units), top, x(units), bottom);
     };
@@ -136,10 +89,7 @@ void AFCForm::buildTab(int t) {
 
     const auto left = [&](double units, int offset) { return static_cast<int>(x(units)) - offset; };
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    k.TMinLBL[ut] = label(frame, "TMinLBL", t, QStringLiteral("T Min"),
-                          QRect(left(100, 850), 3885, 1815, 255), DarkRed, centred);
-    k.TThermLBL[ut] = label(frame, "TThermLBL", t, QStringLiteral("T THERM"),
-                            QRect(left(150, 850), d.thermLabelTop, 1815, 255), DarkRed, centred);
+    buildTminThermLabels(t, frame, d.thermLabelTop);
     k.MinTempLimitLBL[ut] =
         label(frame, "MinTempLimitLBL", t, QStringLiteral("MinTempLimit"),
               QRect(left(0, 850), d.minLimitLabelTop, 1815, 255), Teal, centred, d.limitLabelPoints);
@@ -153,21 +103,11 @@ void AFCForm::buildTab(int t) {
     k.TrangeHystLBL[ut] = label(frame, "TrangeHystLBL", t, QStringLiteral("TRangeTHyst"),
                                 QRect(0, 120, 5295, 255), palette().color(QPalette::WindowText));
     const auto top = [&](double duty, int offset) { return static_cast<int>(y(duty)) - offset; };
-    k.PWMMaxLBL[ut] = label(frame, "PWMMaxLBL", t, QStringLiteral("Max PWM"),
-                            QRect(d.pwmLabelLeft, top(200, 100), 1335, 255), DarkBlue);
-    k.PWMMinLBL[ut] = label(frame, "PWMMinLBL", t, QStringLiteral("Min PWM"),
-                            QRect(d.pwmLabelLeft, top(100, 100), 1335, 255), DarkBlue);
+    buildPwmLabels(t, frame, d.pwmLabelLeft, QSize(1335, 255), QSize(1335, 255));
     k.CurrentPWMLBL[ut] = label(frame, "CurrentPWMLBL", t, QStringLiteral("CurrentPWMLBL"),
                                 QRect(0, top(0, 0), 1095, 255), Green, Qt::AlignRight | Qt::AlignTop);
-    const QSize corner(1335, 135);
-    k.TempRangeLowLBL[ut] = label(frame, "TempRangeLowLBL", t, QStringLiteral("0C, 100%PWM"),
-                                  QRect(QPoint(1200, 645), corner), Grey);
-    k.TempRangeHighLBL[ut] = label(frame, "TempRangeHighLBL", t, QStringLiteral("MaxC, 100%PWM"),
-                                   QRect(QPoint(5160, 645), corner), Grey);
-    k.TempRangeLow1LBL[ut] = label(frame, "TempRangeLow1LBL", t, QStringLiteral("0C, 0%PWM"),
-                                   QRect(QPoint(1200, 3720), corner), Grey);
-    k.TempRangeHigh1LBL[ut] = label(frame, "TempRangeHigh1LBL", t, QStringLiteral("MaxC, 0%PWM"),
-                                    QRect(QPoint(5160, 3720), corner), Grey);
+    buildRangeLabels(t, frame,
+                     {QPoint(1200, 645), QPoint(5160, 645), QPoint(1200, 3720), QPoint(5160, 3720)});
 
     k.MaxPWMSlider[ut] = slider(frame, "MaxPWMSlider", t, 0, 4680, 255, 200);
     k.MinPWMSlider[ut] = slider(frame, "MinPWMSlider", t, 0, 5040, 255, 100);
@@ -180,22 +120,7 @@ void AFCForm::buildTab(int t) {
     k.MaxTempLimitSlider[ut] =
         slider(frame, "MaxTempLimitSlider", t, 5280, 5400, 255, MaxTempLimitAtStart[ut]);
 
-    auto* box = new QCheckBox(QStringLiteral("Enable Dynamic tmin"), frame);
-    box->setObjectName(indexed("EnableDynamicTminCHK", t));
-    QFont small = box->font();
-    small.setPointSizeF(7);
-    box->setFont(small);
-    TwipsCanvas::place(box, 6000, 5760, 1860, 495);
-    k.EnableDynamicTminCHK[ut] = box;
-
-    auto* behaviorLabel = new QLabel(QStringLiteral("Fan Behavior:"), frame);
-    behaviorLabel->setObjectName(indexed("Label2", t));
-    behaviorLabel->setWordWrap(true);
-    behaviorLabel->setFont(small);
-    TwipsCanvas::place(behaviorLabel, 120, 5760, 855, 495);
-
-    k.FanBehaviorCOMBO[ut] =
-        parts::fanBehaviorList(frame, t, behaviorLabel, QRect(840, 5880, 5055, 285), false, std::nullopt);
+    buildTabFoot(t, frame, {t, 855, std::nullopt, {}});
 }
 
 } // namespace fancontrol

@@ -1,10 +1,10 @@
 #include "fancontrol/afcsliders46.h"
 
-#include "fancontrol/afcchannels.h"
-#include "fancontrol/afcgraph.h"
-#include "fancontrol/afctexts.h"
-#include "fancontrol/pwmlabels.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/afcchannels.h"
+#include "fancontrol/common/afcgraph.h"
+#include "fancontrol/common/afctexts.h"
+#include "fancontrol/common/pwmlabels.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "model/chipio.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
@@ -15,28 +15,9 @@
 
 namespace fancontrol {
 
-AfcSliders46::AfcSliders46(const AfcControls& controls, const GraphGeometry& graph,
+AfcSliders46::AfcSliders46(const AfcControls& controls, const GraphGeometry& geometry,
                            const shell::ChipWindow& window, std::function<void(int)> drawTransferCurve)
-    : m_controls(controls), m_graph(graph), m_window(window), m_draw(std::move(drawTransferCurve)) {}
-
-instruments::GSlider* AfcSliders46::slider(Slider46 slider, int index) const {
-    const auto i = static_cast<std::size_t>(index);
-    switch (slider) {
-    case Slider46::MaxPWM:
-        return m_controls.MaxPWMSlider[i];
-    case Slider46::MinPWM:
-        return m_controls.MinPWMSlider[i];
-    case Slider46::Tmin:
-        return m_controls.TMINSlider[i];
-    case Slider46::Therm:
-        return m_controls.TTHERMSlider[i];
-    case Slider46::Trange:
-        return m_controls.TRangeSlider[i];
-    case Slider46::Thyst:
-        break;
-    }
-    return m_controls.THYSTSlider[i];
-}
+    : m_controls(controls), m_geometry(geometry), m_window(window), m_draw(std::move(drawTransferCurve)) {}
 
 void AfcSliders46::showTrangeHyst(int t) {
     const auto i = static_cast<std::size_t>(t);
@@ -57,7 +38,7 @@ void AfcSliders46::display(Slider46 kind, int index) {
         const bool max = kind == Slider46::MaxPWM;
         TwipsLine* line = max ? c.MaxPWMLine[t] : c.MinPWMLine[t];
         TwipsLabel* label = max ? c.PWMMaxLBL[t] : c.PWMMinLBL[t];
-        line->setY1(m_graph.YCord(static_cast<float>(v)));
+        line->setY1(m_geometry.YCord(static_cast<float>(v)));
         line->setY2(line->y1());
         placePwmLabels(c, index);
         label->setCaption(pwmValueText(max ? QStringLiteral("Max PWM:") : QStringLiteral("Min PWM:"), v));
@@ -68,7 +49,7 @@ void AfcSliders46::display(Slider46 kind, int index) {
         const bool tmin = kind == Slider46::Tmin;
         TwipsLine* line = tmin ? c.TminLine[t] : c.TTHERMLine[t];
         TwipsLabel* label = tmin ? c.TMinLBL[t] : c.TThermLBL[t];
-        line->setX1(m_graph.XCord(static_cast<float>(v)));
+        line->setX1(m_geometry.XCord(static_cast<float>(v)));
         line->setX2(line->x1());
         label->setLeft(line->x1() - 850);
         label->setCaption(temperatureCaption(tmin ? QStringLiteral("Tmin (") : QStringLiteral("Ttherm ("),
@@ -80,7 +61,7 @@ void AfcSliders46::display(Slider46 kind, int index) {
     case Slider46::Trange: {
         const int k = std::clamp(chipio::roundHalfEven(v), 0, 15);
         const float range = Startup().TrangeTable[static_cast<std::size_t>(k)];
-        c.TRangeShape[t]->setWidth(static_cast<float>(range * m_graph.XScale()));
+        c.TRangeShape[t]->setWidth(static_cast<float>(range * m_geometry.XScale()));
         showTrangeHyst(index);
         break;
     }
@@ -96,27 +77,7 @@ void AfcSliders46::commit(Slider46 kind, int index) {
         return;
     display(kind, index);
     // The slider's own tab names the output and the channel, whichever tab is in view.
-    const double v = slider(kind, index)->value();
-    switch (kind) {
-    case Slider46::MaxPWM:
-        pwmOutput(index).SetMaxPWMDutyCycle(chipio::roundHalfEven(v));
-        break;
-    case Slider46::MinPWM:
-        pwmOutput(index).SetMinPWMDutyCycle(chipio::roundHalfEven(v));
-        break;
-    case Slider46::Tmin:
-        temperatureChannel(index).SetTmin(chipio::roundHalfEven(v - temperatureOffset()));
-        break;
-    case Slider46::Therm:
-        temperatureChannel(index).SetTHERM(static_cast<float>(v - temperatureOffset()));
-        break;
-    case Slider46::Trange:
-        temperatureChannel(index).SetTrange_(chipio::roundHalfEven(v));
-        break;
-    case Slider46::Thyst:
-        temperatureChannel(index).SetThyst(chipio::roundHalfEven(v));
-        break;
-    }
+    writeSlider46(kind, index, slider(kind, index)->value());
 }
 
 } // namespace fancontrol

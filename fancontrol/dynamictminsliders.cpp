@@ -1,7 +1,7 @@
 #include "fancontrol/dynamictminsliders.h"
 
-#include "fancontrol/afcchannels.h"
-#include "fancontrol/afctexts.h"
+#include "fancontrol/common/afcchannels.h"
+#include "fancontrol/common/afctexts.h"
 #include "model/chipio.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
@@ -35,38 +35,7 @@ void DynamicTminSliders::commit(TempSlider slider, int index) {
     if (m_window.Refreshing() || !validIndex(index))
         return;
     display(slider, index);
-    Temperature& channel = temperatureChannel(index);
-    const double u = temperatureSlider(m_controls, slider, index)->value();
-    switch (slider) {
-    case TempSlider::Trange:
-        channel.SetTrange_(std::clamp(chipio::roundHalfEven(u), 0, 15));
-        return;
-    case TempSlider::Thyst:
-        channel.SetThyst(std::clamp(chipio::roundHalfEven(u), 0, 15));
-        return;
-    default:
-        break;
-    }
-    // The coding in force cannot hold a temperature beyond its range: the nearest one is written.
-    const int degrees =
-        std::clamp(chipio::roundHalfEven(u - temperatureOffset()), lowestTemperature(), highestTemperature());
-    switch (slider) {
-    case TempSlider::Tmin:
-        channel.SetTmin(degrees);
-        break;
-    case TempSlider::Therm:
-        channel.SetTHERM(static_cast<float>(degrees));
-        break;
-    case TempSlider::OpPoint:
-        channel.SetOperatingPoint(degrees);
-        break;
-    case TempSlider::MinTempLimit:
-        channel.SetLowLimitTemp(degrees);
-        break;
-    default:
-        channel.SetHighLimitTemp(degrees);
-        break;
-    }
+    writeTemperatureSlider(slider, index, temperatureSlider(m_controls, slider, index)->value());
 }
 
 void DynamicTminSliders::commit(PwmSlider slider, int index) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fancontrol/afccontrols.h"
-#include "fancontrol/pwmsliders.h"
-#include "fancontrol/temperaturesliders.h"
+#include "fancontrol/common/afccontrols.h"
+#include "fancontrol/common/pwmsliders.h"
+#include "fancontrol/common/temperaturesliders.h"
 
 namespace shell {
 class ChipWindow;

@@ -1,6 +1,6 @@
 #include "fancontrol/registration.h"
 
-#include "fancontrol/advanced46form.h"
+#include "fancontrol/advanced46afcform.h"
 #include "fancontrol/advancedafcform.h"
 #include "fancontrol/afcform.h"
 #include "fancontrol/afcform46.h"

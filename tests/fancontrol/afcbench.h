@@ -3,8 +3,8 @@
 #include "app/deviceobjects.h"
 #include "app/frmmain.h"
 #include "app/routing.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "tests/support/windowbench.h"
@@ -156,6 +156,64 @@ protected:
         return n;
     }
 
+    // The rows of closeDuringOpening that every window with a graph per fan tab goes through.
+    static void closingDuringOpeningRows() {
+        QTest::addColumn<int>("transfersBefore");
+        QTest::newRow("reading the coding") << 0;
+        // PWM 1's behaviour is one read-modify-write: closed during its write.
+        QTest::newRow("forcing the fan behaviours") << 2;
+        QTest::newRow("reading the first tab") << 8;
+    }
+    // Opens the window (over SMBus, polling on) and closes it while a transfer of its opening load
+    // waits on the bus, once the trace holds transfersBefore lines: the window hides at once, the
+    // transfer under way is the last one, the window goes without a box after the close, and nothing more
+    // reaches the chip; polling goes on.
+    void closeDuringOpening(int transfersBefore, const std::function<void()>& openWindow) {
+        m_bench->board().setReg(0x7C, 0x00);
+        m_bench->useSMBus();
+        QTimer* polling = m_bench->main().commsManager();
+        polling->start();
+        m_bench->board().clearTrace();
+        QPointer<Window> closed;
+        bool hiddenAtOnce = false;
+        qsizetype doneAtClose = -1;
+        qsizetype boxesAtClose = -1;
+        QObject context;
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, &context, [&] {
+            if (trace().size() < transfersBefore)
+                return;
+            for (QWidget* w : QApplication::allWidgets()) {
+                auto* window = qobject_cast<Window*>(w);
+                if (!window || !window->busy())
+                    continue;
+                watch.stop();
+                closed = window;
+                doneAtClose = trace().size();
+                boxesAtClose = m_bench->messages().boxes().size();
+                window->close();
+                hiddenAtOnce = window->isHidden() && window->closing();
+                return;
+            }
+        });
+        watch.start();
+        openWindow();
+        watch.stop();
+        QVERIFY(closed);
+        QVERIFY(hiddenAtOnce);
+        // The transfer under way was the last one.
+        QVERIFY(doneAtClose >= transfersBefore);
+        const QStringList seen = trace();
+        QCOMPARE(seen.size(), doneAtClose + 1);
+        QTRY_VERIFY(!closed);
+        QVERIFY(!m_bench->loaded(Window::Name));
+        QCOMPARE(m_bench->messages().boxes().size(), boxesAtClose);
+        QVERIFY(polling->isActive());
+        QTest::qWait(450);
+        QCOMPARE(trace(), seen);
+    }
+
     // The user chooses a tab by its caption.
     static void chooseTab(fancontrol::TabControl* tabs, int tab) {
         QTabBar* bar = tabs->tabBar();
@@ -163,7 +221,7 @@ protected:
     }
     void chooseTab(int tab) { chooseTab(m_window->controls().FanTab, tab); }
     void chooseFanTab(int tab) { chooseTab(m_window->controls().FanTab, tab); }
-    void chooseTempTab(int tab) { chooseTab(m_window->ownControls().TempTab, tab); }
+    void chooseTempTab(int tab) { chooseTab(m_window->controls().TempTab, tab); }
 
     // The user moves a slider to a value and lets go: one step up to it (or, as Top says, the End
     // key to its top).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fancontrol/tabcontrol.h"
+#include "fancontrol/common/tabcontrol.h"
 
 #include <QRect>
 #include <QStringList>

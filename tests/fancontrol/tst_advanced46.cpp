@@ -1,8 +1,9 @@
 #include "app/deviceobjects.h"
-#include "fancontrol/advanced46form.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/advanced46afcform.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "model/globals.h"
+#include "model/sharedstate.h"
 #include "platform/instruments/gslider.h"
 #include "shell/startupstate.h"
 #include "tests/fancontrol/afcbench.h"
@@ -81,6 +82,8 @@ private slots:
     void curveLayout_data();
     void curveLayout();
     void readings();
+    void readingFractions_data();
+    void readingFractions();
     void behaviorOnSecondOutput_data();
     void behaviorOnSecondOutput();
     void maxPwmLines_data();
@@ -180,7 +183,7 @@ void TstAdvanced46::curveLayout() {
     QFETCH(double, x);
     QFETCH(double, y);
     open({{0x5C, 0x20}}); // PWM 1 driven by local
-    m_window->FTHERMCHK()->setChecked(ticked);
+    m_window->controls().FTHERMCHK->setChecked(ticked);
     slider("THYSTSlider_0")->setValue(4);
     slider("TRangeSlider_0")->setValue(10);
     slider("MinPWMSlider_0")->setValue(64);
@@ -217,6 +220,36 @@ void TstAdvanced46::readings() {
     // Hidden lines move all the same.
     QVERIFY(!line("CurrentTempLine_2")->isVisible());
     QVERIFY(writes().isEmpty());
+}
+
+void TstAdvanced46::readingFractions_data() {
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("value"); // offset coding: 64 is 0 C
+    QTest::addColumn<double>("quarters");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("local a quarter") << 0 << 0x26 << 64 << 0.25 << "Local Temp:  .25C";
+    QTest::newRow("remote 1 a half") << 1 << 0x25 << 64 << 0.5 << "Ext 1 Temp:  .5C";
+    QTest::newRow("remote 1 above one") << 1 << 0x25 << 89 << 0.75 << "Ext 1 Temp:  25.75C";
+    QTest::newRow("remote 2 below zero") << 2 << 0x27 << 63 << 0.25 << "Ext 2 Temp: -.75C";
+    QTest::newRow("remote 2 below minus one") << 2 << 0x27 << 62 << 0.5 << "Ext 2 Temp: -1.5C";
+    QTest::newRow("local zero") << 0 << 0x26 << 64 << 0.0 << "Local Temp:  0C";
+}
+
+// The readings' temperatures have no zero before the decimal point.
+void TstAdvanced46::readingFractions() {
+    QFETCH(int, channel);
+    QFETCH(int, reg);
+    QFETCH(int, value);
+    QFETCH(double, quarters);
+    QFETCH(QString, caption);
+    open({{0x5C, 0x20}});
+    // The extra resolution the program keeps, by remote 1, local, remote 2.
+    std::array<double, 3> extra{};
+    extra[channel == 0 ? 1 : (channel == 1 ? 0 : 2)] = quarters;
+    modelstate::setExtraRes(extra[0], extra[1], extra[2]);
+    m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+    QTRY_COMPARE(m_window->controls().CurrentTempLBL[static_cast<std::size_t>(channel)]->caption(), caption);
 }
 
 void TstAdvanced46::behaviorOnSecondOutput_data() {
@@ -301,7 +334,7 @@ void TstAdvanced46::fullMinPwmLaysOut() {
 void TstAdvanced46::closeClearsFlag() {
     open({{0x5C, 0x20}});
     QVERIFY(Startup().AdvancedAFCActive);
-    QTimer* timer = m_window->MainTimer();
+    QTimer* timer = m_window->timer();
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 200);
     m_window->close();
@@ -352,7 +385,7 @@ void TstAdvanced46::temperatureCommits() {
 void TstAdvanced46::allowOffOnThirdOutput() {
     open({{0x5C, 0x20}, {0x5E, 0x20}});
     chooseFanTab(2);
-    QCheckBox* box = m_window->AllowPWMOffCHK(2);
+    QCheckBox* box = m_window->controls().AllowPWMOffCHK[2];
     QVERIFY(box->isChecked()); // the chip's clear bit allows switching off
     QCOMPARE(visibleLines("CurrentPWMLine_", 3), "CurrentPWMLine_2");
     box->setChecked(false);
@@ -402,16 +435,18 @@ void TstAdvanced46::tempTabChosenDuringLoad() {
     m_bench->useSMBus();
     m_bench->board().clearTrace();
     const auto click = duringWait(
-        [this](Advanced46AFCForm* form) { return form->TempTab()->Tab() == 0 && !trace().isEmpty(); },
-        [](Advanced46AFCForm* form) { chooseTab(form->TempTab(), 2); });
+        [this](Advanced46AFCForm* form) {
+            return form->controls().TempTab->Tab() == 0 && !trace().isEmpty();
+        },
+        [](Advanced46AFCForm* form) { chooseTab(form->controls().TempTab, 2); });
     m_window = m_bench->openByMenu<Advanced46AFCForm>("mnuAFCAdvanced");
     QVERIFY(m_window);
     QVERIFY(!click->isActive());
     const qsizetype loaded = trace().size();
     QTRY_VERIFY(!m_window->changesWaiting() && !m_window->busy());
-    QCOMPARE(m_window->TempTab()->Tab(), 2);
-    QCOMPARE(m_window->TempTab()->tabBar()->currentIndex(), 2);
-    QVERIFY(m_window->TempTab()->page(2)->isVisible());
+    QCOMPARE(m_window->controls().TempTab->Tab(), 2);
+    QCOMPARE(m_window->controls().TempTab->tabBar()->currentIndex(), 2);
+    QVERIFY(m_window->controls().TempTab->page(2)->isVisible());
     // After the load, remote 2's settings are read for the tab.
     const QStringList after = transfers(trace().mid(loaded));
     for (const char* read : {"smbus-read 2E 69", "smbus-read 2E 6C", "smbus-read 2E 61", "smbus-read 2E 6E"})
@@ -430,7 +465,7 @@ void TstAdvanced46::everyControlInsideTheWindow() {
     auto* frame = find<fancontrol::TwipsCanvas>("AFCFrame_0");
     QCOMPARE(frame->geometry(), QRect(128, 0, 575, 257)); // 1920, -120, 8625 x 3975 twips, less the top
     QCOMPARE(frame->hiddenTopTwips(), 120);
-    QCOMPARE(m_window->geometry().GraphTop(), 120.0f);
+    QCOMPARE(m_window->graphGeometry().GraphTop(), 120.0f);
     QCOMPARE(find<TwipsLabel>("TempRangeHigh1LBL_1")->geometry().topLeft(), QPoint(8, 24)); // 120, 480
 
     QVERIFY(find<QPushButton>("RefreshCMD")->isHidden());

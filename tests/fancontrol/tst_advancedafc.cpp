@@ -1,9 +1,9 @@
 #include "app/deviceobjects.h"
 #include "app/frmmain.h"
 #include "fancontrol/advancedafcform.h"
-#include "fancontrol/afctexts.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/afctexts.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "shell/mainwindowlink.h"
@@ -131,16 +131,16 @@ void TstAdvancedAfc::opensFromMenuAndKey() {
     QVERIFY(subWindow() && subWindow()->isVisible());
     QCOMPARE(subWindow()->pos(), QPoint(3, 22));
     QVERIFY(!(subWindow()->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(m_window->mainTimer()->isActive());
-    QCOMPARE(m_window->mainTimer()->interval(), 200);
+    QVERIFY(m_window->timer()->isActive());
+    QCOMPARE(m_window->timer()->interval(), 200);
 
-    QTabBar* temps = m_window->ownControls().TempTab->tabBar();
+    QTabBar* temps = m_window->controls().TempTab->tabBar();
     QTabBar* fans = m_window->controls().FanTab->tabBar();
     QCOMPARE(QStringList({temps->tabText(0), temps->tabText(1), temps->tabText(2)}),
              QStringList({"Local", "Ext1", "Ext2"}));
     QCOMPARE(QStringList({fans->tabText(0), fans->tabText(1), fans->tabText(2)}),
              QStringList({"PWM 1", "PWM 2", "PWM 3"}));
-    QCOMPARE(m_window->ownControls().TempTab->Tab(), 0);
+    QCOMPARE(m_window->controls().TempTab->Tab(), 0);
     QCOMPARE(m_window->controls().FanTab->Tab(), 0);
     const auto sliders = m_window->findChildren<GSlider*>();
     QCOMPARE(sliders.size(), 27);
@@ -329,7 +329,7 @@ void TstAdvancedAfc::optionBoxes() {
 
 void TstAdvancedAfc::noSelectionWritesNothing() {
     QVERIFY(open({{0x5C, 0x1D}}));
-    m_window->mainTimer()->stop();
+    m_window->timer()->stop();
     find<QComboBox>("FanBehaviorCOMBO_0")->setCurrentIndex(-1);
     QVERIFY(trace().isEmpty());
     QCOMPARE(m_bench->board().reg(0x5C), 0x1D);
@@ -360,7 +360,7 @@ void TstAdvancedAfc::tabsReload() {
     QFETCH(QString, boxes);
     QFETCH(QStringList, curves);
     QVERIFY(open({{0x5C, 0x00}, {0x5D, 0x40}, {0x5E, 0x20}, {0x62, 0xE0}}));
-    m_window->mainTimer()->stop();
+    m_window->timer()->stop();
     fanTab ? chooseFanTab(tab) : chooseTempTab(tab);
     // All three channels again, then the visible tab's output.
     const QStringList seen = transfers(trace());
@@ -381,7 +381,7 @@ void TstAdvancedAfc::tabsReload() {
 
 void TstAdvancedAfc::codingChangedWhileOpen() {
     QVERIFY(open());
-    m_window->mainTimer()->stop();
+    m_window->timer()->stop();
     // Another window reads the chip's coding after it was switched to sign and magnitude.
     m_bench->board().setReg(0x7C, 0x01);
     IntTemp().ReadUpdateTempRange();
@@ -396,7 +396,7 @@ void TstAdvancedAfc::codingChangedWhileOpen() {
 void TstAdvancedAfc::codingChangedToOffsetWhileOpen() {
     // Opened in sign-and-magnitude coding: the sliders top at 254.
     QVERIFY(open({{0x69, 0xFF}}, false));
-    m_window->mainTimer()->stop();
+    m_window->timer()->stop();
     QCOMPARE(slider("TMINSlider_2")->maximum(), 254.0);
     // Another window reads the coding after it was switched to offset: 0xFF is 191C.
     m_bench->board().setReg(0x7C, 0x00);
@@ -437,7 +437,7 @@ void TstAdvancedAfc::cancelledBehaviorReadWritesNothing() {
         m_window = m_bench->openByMenu<AdvancedAFCForm>("mnuAFCAdvanced");
     } else {
         QVERIFY(open(registers));
-        m_window->mainTimer()->stop();
+        m_window->timer()->stop();
         QCOMPARE(list(QString("FanBehaviorCOMBO_%1").arg(fan))->currentText(), shown);
         cancelNextRead(reg);
         when == "fan tab" ? chooseFanTab(fan) : chooseTempTab(1);
@@ -449,7 +449,7 @@ void TstAdvancedAfc::cancelledBehaviorReadWritesNothing() {
     QVERIFY2(writesTo(reg).isEmpty(), qPrintable(writesTo(reg).join('\n')));
     QCOMPARE(m_bench->board().reg(static_cast<uint8_t>(reg)), 0x3D);
     // The next reload reads it again and shows it.
-    m_window->mainTimer()->stop();
+    m_window->timer()->stop();
     chooseTempTab(2);
     QCOMPARE(list(QString("FanBehaviorCOMBO_%1").arg(fan))->currentText(),
              QString::fromLatin1(fancontrol::FanBehaviorTexts[1]));
@@ -470,7 +470,7 @@ void TstAdvancedAfc::choiceWhoseReadFailedReturns() {
     QFETCH(QString, control);
     QFETCH(int, reg);
     QVERIFY(open({{0x5C, 0x1D}, {0x36, 0x00}, {0x62, 0xE0}}));
-    m_window->mainTimer()->stop();
+    m_window->timer()->stop();
     if (control.startsWith("CopyOpPt"))
         chooseTempTab(1);
     cancelNextRead(reg);
@@ -511,7 +511,7 @@ void TstAdvancedAfc::changeDuringReloadReachesChip() {
     QFETCH(int, reg);
     QFETCH(int, value);
     QVERIFY(open({{0x67, 0x64}, {0x36, 0x00}, {0x5C, 0x1D}}));
-    m_window->mainTimer()->stop();
+    m_window->timer()->stop();
     chooseTempTab(1);
     m_bench->useSMBus();
     m_bench->board().clearTrace();
@@ -705,7 +705,7 @@ void TstAdvancedAfc::sliderCommits() {
     QCOMPARE(this->slider("TMINSlider_0")->maximum(), extended ? 255.0 : 254.0);
     if (tempTab != 0)
         chooseTempTab(tempTab);
-    m_window->mainTimer()->stop(); // no tick between the commit and the check
+    m_window->timer()->stop(); // no tick between the commit and the check
     m_bench->board().clearTrace();
     commit(this->slider(slider), value);
     QCOMPARE(this->slider(slider)->value(), value);
@@ -720,7 +720,7 @@ void TstAdvancedAfc::sliderCommits() {
 
 void TstAdvancedAfc::minPwmStepFollowsAtOnce() {
     QVERIFY(open({{0x64, 100}, {0x5C, 0x00}}));
-    m_window->mainTimer()->stop();
+    m_window->timer()->stop();
     QCOMPARE(slider("MinPWMSlider_0")->value(), 100.0);
     m_bench->board().clearTrace();
     commit(slider("MinPWMSlider_0"), 150);
@@ -732,7 +732,7 @@ void TstAdvancedAfc::minPwmStepFollowsAtOnce() {
 
 void TstAdvancedAfc::maxPwmCaptionWithoutDrivingChannel() {
     QVERIFY(open({{0x38, 0xC8}, {0x5C, 0x60}})); // PWM 1 at full speed
-    m_window->mainTimer()->stop();
+    m_window->timer()->stop();
     const QLineF before(line("HeatingLine_13")->x1(), line("HeatingLine_13")->y1(),
                         line("HeatingLine_13")->x2(), line("HeatingLine_13")->y2());
     commit(slider("MaxPWMSlider_0"), 230);
@@ -771,7 +771,7 @@ void TstAdvancedAfc::closeEndsPolling() {
     QVERIFY(trace().isEmpty());
     // Opened again, it loads again.
     m_window = m_bench->openByMenu<AdvancedAFCForm>("mnuAFCAdvanced");
-    QVERIFY(m_window && m_window->mainTimer()->isActive());
+    QVERIFY(m_window && m_window->timer()->isActive());
     QCOMPARE(transfers(trace()).value(0), "usb-read 2E 7C");
 }
 

@@ -2,8 +2,8 @@
 #include "app/frmmain.h"
 #include "app/routing.h"
 #include "fancontrol/afcform.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "shell/startupstate.h"
@@ -106,8 +106,8 @@ void TstAfcForm::load() {
     auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget());
     QVERIFY(sub && sub->isVisible());
     QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(m_window->afcTimer()->isActive());
-    QCOMPARE(m_window->afcTimer()->interval(), 300);
+    QVERIFY(m_window->timer()->isActive());
+    QCOMPARE(m_window->timer()->interval(), 300);
     QTabBar* bar = m_window->controls().FanTab->tabBar();
     QCOMPARE(QStringList({bar->tabText(0), bar->tabText(1), bar->tabText(2)}),
              QStringList({"PWM 1", "PWM 2", "PWM 3"}));
@@ -152,11 +152,11 @@ void TstAfcForm::tickInsideLoadWritesNothing() {
             if (!form || !form->busy() || only(trace(), "smbus-write").size() < 3)
                 continue;
             seen = true;
-            QObject::connect(form->afcTimer(), &QTimer::timeout, &context, [&ticks] { ++ticks; });
+            QObject::connect(form->timer(), &QTimer::timeout, &context, [&ticks] { ++ticks; });
             // Ticks fall due while the load waits on the bus.
-            form->afcTimer()->start(1);
+            form->timer()->start(1);
             QTest::qWait(30);
-            form->afcTimer()->setInterval(300);
+            form->timer()->setInterval(300);
         }
     });
     probe.start();
@@ -239,7 +239,7 @@ void TstAfcForm::commitWrites() {
     QVERIFY(open({}, extended));
     if (tab != 0)
         chooseTab(tab);
-    m_window->afcTimer()->stop();
+    m_window->timer()->stop();
     QTest::qWait(50);
     m_bench->board().clearTrace();
     commit(this->slider(slider), value);
@@ -249,7 +249,7 @@ void TstAfcForm::commitWrites() {
 
 void TstAfcForm::dynamicTminBoxWritesItsChannel() {
     QVERIFY(open());
-    m_window->afcTimer()->stop();
+    m_window->timer()->stop();
     QTest::qWait(50);
     m_bench->board().clearTrace();
     QTest::mouseClick(find<QCheckBox>("EnableDynamicTminCHK_1"), Qt::LeftButton);
@@ -260,7 +260,7 @@ void TstAfcForm::dynamicTminBoxWritesItsChannel() {
 void TstAfcForm::codingChangedToOffsetWhileOpen() {
     // Opened in sign-and-magnitude coding: the sliders top at 254.
     QVERIFY(open({{0x69, 0xFF}}, false));
-    m_window->afcTimer()->stop();
+    m_window->timer()->stop();
     QCOMPARE(slider("TMINSlider_2")->maximum(), 254.0);
     // Another window reads the coding after it was switched to offset: 0xFF is 191C.
     m_bench->board().setReg(0x7C, 0x00);
@@ -280,7 +280,7 @@ void TstAfcForm::codingChangedToOffsetWhileOpen() {
 
 void TstAfcForm::closeStopsTimer() {
     QVERIFY(open());
-    QTimer* timer = m_window->afcTimer();
+    QTimer* timer = m_window->timer();
     QVERIFY(timer->isActive());
     const bool before = Startup().BasicAFCActive;
     m_window->parentWidget()->close();
@@ -305,65 +305,23 @@ void TstAfcForm::zeroDutyReading() {
     // The readings go on.
     m_bench->board().setReg(0x30, 0x80);
     QTRY_COMPARE(label("CurrentPWMLBL_0")->caption(), "PWM 1 Duty Cycle: 50%");
-    QVERIFY(m_window->afcTimer()->isActive());
+    QVERIFY(m_window->timer()->isActive());
     QVERIFY(m_bench->messages().boxes().isEmpty());
 }
 
 void TstAfcForm::closingDuringSlowLoad_data() {
-    QTest::addColumn<int>("transfersBefore");
-    QTest::newRow("reading the coding") << 0;
-    // PWM 1's behaviour is one read-modify-write: closed during its write.
-    QTest::newRow("forcing the fan behaviours") << 2;
-    QTest::newRow("reading the first tab") << 8;
+    closingDuringOpeningRows();
 }
 
 void TstAfcForm::closingDuringSlowLoad() {
     QFETCH(int, transfersBefore);
-    m_bench->board().setReg(0x7C, 0x00);
-    m_bench->useSMBus();
-    QTimer* polling = m_bench->main().commsManager();
-    polling->start();
-    m_bench->board().clearTrace();
-    // The window is closed while a transfer of its load waits on the bus.
-    QPointer<AFCForm> closed;
-    bool hiddenAtOnce = false;
-    qsizetype doneAtClose = -1;
-    QObject context;
-    QTimer watch;
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, &context, [&] {
-        if (trace().size() < transfersBefore)
-            return;
-        for (QWidget* w : QApplication::allWidgets()) {
-            auto* form = qobject_cast<AFCForm*>(w);
-            if (!form || !form->busy())
-                continue;
-            watch.stop();
-            closed = form;
-            doneAtClose = trace().size();
-            form->close();
-            hiddenAtOnce = form->isHidden() && form->closing();
-            return;
-        }
-    });
-    watch.start();
-    m_bench->main().router().windows().open(AFCForm::Name);
-    watch.stop();
-    QVERIFY(closed);
-    QVERIFY(hiddenAtOnce);
-    // The transfer under way was the last one.
-    QVERIFY(doneAtClose >= transfersBefore);
-    const QStringList seen = trace();
-    QCOMPARE(seen.size(), doneAtClose + 1);
-    QTRY_VERIFY(!closed);
-    QVERIFY(!m_bench->loaded(AFCForm::Name));
+    closeDuringOpening(transfersBefore, [this] { m_bench->main().router().windows().open(AFCForm::Name); });
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_bench->messages().boxes().isEmpty());
-    QVERIFY(polling->isActive());
-    QTest::qWait(450);
-    QCOMPARE(trace(), seen);
     // Opened again, it is a new window that loads.
     QVERIFY(open());
-    QVERIFY(m_window->afcTimer()->isActive());
+    QVERIFY(m_window->timer()->isActive());
 }
 
 QTEST_MAIN(TstAfcForm)

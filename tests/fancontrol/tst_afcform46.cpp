@@ -1,10 +1,10 @@
 #include "app/deviceobjects.h"
-#include "fancontrol/afccurve46.h"
 #include "fancontrol/afcform46.h"
-#include "fancontrol/afcgraph.h"
-#include "fancontrol/afcramp46.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/afccurve46.h"
+#include "fancontrol/common/afcgraph.h"
+#include "fancontrol/common/afcramp46.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "shell/startupstate.h"
@@ -329,9 +329,9 @@ void TstAfcForm46::opens() {
         QTabBar* bar = m_window->controls().FanTab->tabBar();
         QCOMPARE(QStringList({bar->tabText(0), bar->tabText(1), bar->tabText(2)}),
                  QStringList({"PWM 1", "PWM 2", "PWM 3"}));
-        QCOMPARE(m_window->FTHERMCHK()->text(), "Drive fans to 100% on THERM");
-        QVERIFY(m_window->AFCTimer()->isActive());
-        QCOMPARE(m_window->AFCTimer()->interval(), 300);
+        QCOMPARE(m_window->controls().FTHERMCHK->text(), "Drive fans to 100% on THERM");
+        QVERIFY(m_window->timer()->isActive());
+        QCOMPARE(m_window->timer()->interval(), 300);
         const auto sliders = m_window->findChildren<GSlider*>();
         QCOMPARE(sliders.size(), 18);
         for (GSlider* s : sliders)
@@ -370,7 +370,7 @@ void TstAfcForm46::loadsTab() {
     m_bench->board().clearTrace();
     m_window = m_bench->openByMenu<AFCForm46>("mnuAFCBasic");
     QVERIFY(m_window);
-    QCOMPARE(m_window->FTHERMCHK()->isChecked(), ticked);
+    QCOMPARE(m_window->controls().FTHERMCHK->isChecked(), ticked);
     QStringList seen;
     for (const QString& w : writes())
         if (w.contains(" 2E 7D "))
@@ -398,7 +398,7 @@ void TstAfcForm46::loadsTab() {
 
 void TstAfcForm46::tabChoiceAndBox() {
     QVERIFY(open({{0x39, 0xC8}, {0x65, 0x64}, {0x67, 100}, {0x6A, 110}, {0x5F, 0x85}, {0x6D, 0x40}}));
-    m_window->AFCTimer()->stop();
+    m_window->timer()->stop();
     const double tab0Max = slider("MaxPWMSlider_0")->value();
     chooseTab(1);
     QTRY_VERIFY(!m_window->busy());
@@ -418,8 +418,8 @@ void TstAfcForm46::tabChoiceAndBox() {
     const QList<float> before = {tab0Last->x1(), tab0Last->y1(), tab0Last->x2(), tab0Last->y2()};
     const bool tab0Shown = tab0Last->isVisible();
     m_bench->board().clearTrace();
-    QTest::mouseClick(m_window->FTHERMCHK(), Qt::LeftButton);
-    QVERIFY(!m_window->FTHERMCHK()->isChecked());
+    QTest::mouseClick(m_window->controls().FTHERMCHK, Qt::LeftButton);
+    QVERIFY(!m_window->controls().FTHERMCHK->isChecked());
     QCOMPARE(trace(), QStringList({"usb-read 2E 7D 00 ok", "usb-write 2E 7D 08 ok"}));
     compareEnds(1, 2, Ends{{3463.4, 1302.1}, {3463.4, 1302.1}, {6495, 1302.1}, hidden()});
     QCOMPARE(QList<float>({tab0Last->x1(), tab0Last->y1(), tab0Last->x2(), tab0Last->y2()}), before);
@@ -515,7 +515,7 @@ void TstAfcForm46::commits() {
     if (tab != 0)
         chooseTab(tab);
     QTRY_VERIFY(!m_window->busy());
-    m_window->AFCTimer()->stop();
+    m_window->timer()->stop();
     m_bench->board().clearTrace();
     commit(slider(sliderName), value);
     QCOMPARE(writes(), QStringList{write});
@@ -525,7 +525,7 @@ void TstAfcForm46::commits() {
 
 void TstAfcForm46::commitWritesItsOwnOutput() {
     QVERIFY(open());
-    m_window->AFCTimer()->stop();
+    m_window->timer()->stop();
     QCOMPARE(m_window->controls().FanTab->Tab(), 0);
     GSlider* s = slider("MaxPWMSlider_2");
     s->setValue(150);
@@ -566,8 +566,8 @@ void TstAfcForm46::tickDuringLoadWritesNothing() {
             if (!form || !form->busy() || only(trace(), "smbus-write").size() < 3)
                 continue;
             watch.stop();
-            QObject::connect(form->AFCTimer(), &QTimer::timeout, form, [&ticks] { ++ticks; });
-            form->AFCTimer()->start(0);
+            QObject::connect(form->timer(), &QTimer::timeout, form, [&ticks] { ++ticks; });
+            form->timer()->start(0);
             return;
         }
     });
@@ -575,7 +575,7 @@ void TstAfcForm46::tickDuringLoadWritesNothing() {
     m_window = m_bench->openByMenu<AFCForm46>("mnuAFCBasic");
     QVERIFY(m_window);
     const QStringList loaded = transfers(trace());
-    m_window->AFCTimer()->setInterval(300);
+    m_window->timer()->setInterval(300);
     QVERIFY(ticks > 0);
     // The ticks read and wrote nothing: the load's own writes are the behaviours and the THERM
     // box it ticked.

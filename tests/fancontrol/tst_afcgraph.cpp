@@ -1,7 +1,7 @@
-#include "fancontrol/afcgraph.h"
-#include "fancontrol/afctexts.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/afcgraph.h"
+#include "fancontrol/common/afctexts.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "model/globals.h"
 #include "shell/startupstate.h"
 

@@ -1,8 +1,8 @@
 #include "app/deviceobjects.h"
 #include "app/frmmain.h"
 #include "fancontrol/basicafcfrm.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "shell/mainwindowlink.h"
@@ -68,6 +68,8 @@ private slots:
     void commitDuringTickReachesChipAndShows();
     void cancelledDynamicTminReadWritesNothing();
     void menuChosenAgainDuringLoad();
+    void closingDuringSlowLoad_data();
+    void closingDuringSlowLoad();
     void closingDuringSlowRead_data();
     void closingDuringSlowRead();
     void closeEndsPolling();
@@ -124,8 +126,8 @@ void TstBasicAfc::opensFromMenuAndKey() {
     QCOMPARE(QStringList({bar->tabText(0), bar->tabText(1), bar->tabText(2)}),
              QStringList({"PWM 1", "PWM 2", "PWM 3"}));
     QCOMPARE(m_window->controls().FanTab->Tab(), 0);
-    QVERIFY(m_window->mainTimer()->isActive());
-    QCOMPARE(m_window->mainTimer()->interval(), 200);
+    QVERIFY(m_window->timer()->isActive());
+    QCOMPARE(m_window->timer()->interval(), 200);
     // Every slider and frame takes the window's own colour.
     const auto sliders = m_window->findChildren<GSlider*>();
     QCOMPARE(sliders.size(), 27);
@@ -409,7 +411,7 @@ void TstBasicAfc::codingChangedWhileOpen() {
 void TstBasicAfc::codingChangedToOffsetWhileOpen() {
     // Opened in sign-and-magnitude coding: the sliders top at 254.
     QVERIFY(open({{0x69, 0xFF}}, false));
-    m_window->mainTimer()->stop();
+    m_window->timer()->stop();
     QCOMPARE(slider("TMINSlider_2")->maximum(), 254.0);
     // Another window reads the coding after it was switched to offset: 0xFF is 191C.
     m_bench->board().setReg(0x7C, 0x00);
@@ -591,7 +593,7 @@ void TstBasicAfc::commitDuringTickReachesChipAndShows() {
 // cancelled and gives 0. The box stays ticked and its click does not switch dynamic Tmin off.
 void TstBasicAfc::cancelledDynamicTminReadWritesNothing() {
     QVERIFY(open({{0x36, 0x20}}));
-    m_window->mainTimer()->stop();
+    m_window->timer()->stop();
     QCheckBox* dynamic = box("EnableDynamicTminCHK_0");
     QVERIFY(dynamic->isChecked());
     chooseTab(1);
@@ -627,7 +629,23 @@ void TstBasicAfc::menuChosenAgainDuringLoad() {
     QCOMPARE(transfers(only(trace(), "smbus-write")),
              QStringList({"smbus-write 2E 5C", "smbus-write 2E 5D", "smbus-write 2E 5E"}));
     QVERIFY(subWindow()->isVisible());
-    QVERIFY(m_window->mainTimer()->isActive());
+    QVERIFY(m_window->timer()->isActive());
+}
+
+void TstBasicAfc::closingDuringSlowLoad_data() {
+    closingDuringOpeningRows();
+}
+
+// Like every fan control window, it ends its load at the wait in which it was closed.
+void TstBasicAfc::closingDuringSlowLoad() {
+    QFETCH(int, transfersBefore);
+    closeDuringOpening(transfersBefore, [this] { m_bench->openByMenu<BasicAFCFRM>("mnuAFCBasic"); });
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!Startup().BasicAFCActive);
+    // Opened again, it is a new window that loads.
+    QVERIFY(open());
+    QVERIFY(m_window->timer()->isActive());
 }
 
 void TstBasicAfc::closingDuringSlowRead_data() {
@@ -678,7 +696,7 @@ void TstBasicAfc::closeEndsPolling() {
     QVERIFY(trace().isEmpty());
     // Opened again, it loads again: the fan behaviours are written once more.
     m_window = m_bench->openByMenu<BasicAFCFRM>("mnuAFCBasic");
-    QVERIFY(m_window && m_window->mainTimer()->isActive());
+    QVERIFY(m_window && m_window->timer()->isActive());
     QCOMPARE(writes(),
              QStringList({"usb-write 2E 5C 00 ok", "usb-write 2E 5D 40 ok", "usb-write 2E 5E 20 ok"}));
 }
@@ -751,7 +769,7 @@ void TstBasicAfc::everyControlInsideTheWindow() {
     const QStringList outside = controlsOutside(m_window);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
     for (int t = 0; t < 3; ++t) {
-        auto* caption = find<QLabel>("Label2_" + QString::number(BasicAFCFRM::channelOfTab(t)));
+        auto* caption = find<QLabel>("Label2_" + QString::number(m_window->channelOfTab(t)));
         auto* list = find<QComboBox>("FanBehaviorCOMBO_" + QString::number(t));
         QCOMPARE(caption->geometry(), QRect(8, 384, 48, 33)); // 120, 5760, 720 x 495 twips
         QVERIFY(caption->geometry().right() < list->geometry().left());

@@ -2,9 +2,9 @@
 #include "app/frmmain.h"
 #include "app/routing.h"
 #include "fancontrol/advancedafcform.h"
+#include "fancontrol/common/tabcontrol.h"
+#include "fancontrol/common/twipscanvas.h"
 #include "fancontrol/dynamictminfrm.h"
-#include "fancontrol/tabcontrol.h"
-#include "fancontrol/twipscanvas.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "platform/instruments/strip.h"
@@ -120,9 +120,9 @@ void TstDynamicTmin::notRequestedReadsNothing() {
     QVERIFY(subWindow() && subWindow()->isVisible());
     QCOMPARE(subWindow()->pos(), QPoint(3, 22));
     QVERIFY(!(subWindow()->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(m_window->mainTimer()->isActive());
-    QCOMPARE(m_window->mainTimer()->interval(), 200);
-    QTabBar* temps = m_window->ownControls().TempTab->tabBar();
+    QVERIFY(m_window->timer()->isActive());
+    QCOMPARE(m_window->timer()->interval(), 200);
+    QTabBar* temps = m_window->controls().TempTab->tabBar();
     QTabBar* fans = m_window->controls().FanTab->tabBar();
     QCOMPARE(QStringList({temps->tabText(0), temps->tabText(1), temps->tabText(2)}),
              QStringList({"Local", "Ext1", "Ext2"}));
@@ -468,12 +468,12 @@ void TstDynamicTmin::closeLeavesAdvancedWindowRunning() {
     QPointer<AdvancedAFCForm> advanced = m_bench->openByMenu<AdvancedAFCForm>("mnuAFCAdvanced");
     QVERIFY(advanced && Startup().AdvancedAFCActive);
     QVERIFY(open({}, true, false));
-    QTimer* timer = m_window->mainTimer();
+    QTimer* timer = m_window->timer();
     QVERIFY(timer->isActive());
     subWindow()->close();
     QTRY_VERIFY(!m_window);
     QVERIFY(Startup().AdvancedAFCActive);
-    QVERIFY(advanced && advanced->mainTimer()->isActive());
+    QVERIFY(advanced && advanced->timer()->isActive());
     // The advanced window's readings go on.
     m_bench->board().clearTrace();
     QTRY_VERIFY(transfers(trace()).contains("usb-read 2E 26"));
