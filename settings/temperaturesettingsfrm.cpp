@@ -24,7 +24,7 @@ TemperatureSettingsFRM::TemperatureSettingsFRM() : TemperatureWindow(Name) {
     buildControls();
     wireHandlers();
     SetControlBackColors();
-    fixSize();
+    fixSize(design().widthTwips, design().heightTwips);
 }
 
 void TemperatureSettingsFRM::buildControls() {

@@ -69,7 +69,8 @@ public:
     // Colour of the bar.
     QColor foreColor() const { return m_fore; }
     void setForeColor(const QColor& color);
-    // Any non-zero value repaints the gauge now; 0 has no effect. Kept as set.
+    // Any non-zero value has the gauge painted again at the event loop's next turn; 0 has no
+    // effect. Kept as set.
     int redraw() const { return m_redraw; }
     void setRedraw(int redraw);
 
