@@ -233,8 +233,11 @@ void FrmMain::buildMenus() {
           {"Advanced AFC/Dynamic Tmin Fan Control", "mnuAFCAdvanced"}}},
         {"&Temperature", {{"Configure Temperatures", "mnuConfigTemps"}, {"THERM timer input", "mnuTHERM"}}},
     };
+    // The menus are made now and put on the menu bar when the window is first shown: making the
+    // bar loads the pictures of its overflow key, which the window needs only when it shows.
     for (const Menu& m : menus) {
-        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(m.caption));
+        auto* menu = new QMenu(QString::fromLatin1(m.caption), this);
+        m_menus << menu->menuAction();
         for (const Item& item : m.items) {
             QAction* action = menu->addAction(QString::fromLatin1(item.caption));
             action->setObjectName(QLatin1String(item.name));
@@ -248,7 +251,8 @@ void FrmMain::buildMenus() {
     heaters->setVisible(false);
     heaters->setEnabled(false);
     // "About" is a top-level item without a menu of its own.
-    QAction* about = menuBar()->addAction(QStringLiteral("About"));
+    auto* about = new QAction(QStringLiteral("About"), this);
+    m_menus << about;
     about->setObjectName(QStringLiteral("mnuAbout"));
     connect(about, &QAction::triggered, this,
             [this] { winui::guardClick(this, [&] { m_router->menuItem(QStringLiteral("mnuAbout")); }); });
@@ -429,6 +433,19 @@ void FrmMain::fitToWindows() {
         corner.setY(
             qMax(available.top(), qMin(corner.y(), available.bottom() + 1 - height() - frameExtra.height())));
     move(corner);
+}
+
+void FrmMain::attachMenus() {
+    if (m_menus.isEmpty())
+        return;
+    menuBar()->addActions(m_menus);
+    m_menus.clear();
+}
+
+void FrmMain::setVisible(bool visible) {
+    if (visible)
+        attachMenus(); // before the first show lays the window out
+    QMainWindow::setVisible(visible);
 }
 
 void FrmMain::showEvent(QShowEvent* event) {

@@ -50,12 +50,16 @@ public:
     void ServiceRegisterAccessRequest();
     void ServiceVisualDisplay();
 
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
+    // Puts the menus on the menu bar (once).
+    void attachMenus();
     void buildToolBar();
     void buildStatusBar();
     void loadPlacement();
@@ -81,6 +85,8 @@ private:
     QToolBar* m_toolBar = nullptr;
     QComboBox* m_cmbAddr = nullptr;
     QList<QAction*> m_toolbarEntries;
+    // The menus and items of the menu bar until it is made at the first show.
+    QList<QAction*> m_menus;
     QList<QLabel*> m_panels;
     // No size was stored: the first show fits the window to its toolbar, panels and windows.
     bool m_fitWidth = false;
