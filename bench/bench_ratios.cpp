@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -220,11 +221,18 @@ struct Watch {
 class PaintCounter : public QObject {
 public:
     int paints = 0;
+    // With XFC_WATCH_PAINTS set: the paints of each widget, listed after the run.
+    const bool byWidget = qEnvironmentVariableIsSet("XFC_WATCH_PAINTS");
+    QMap<QString, int> painted;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            if (byWidget)
+                ++painted[QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char(' ') +
+                          watched->objectName()];
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -271,6 +279,8 @@ Watched watchPercent(const Watch& w, double seconds) {
     const double cpu = processSeconds() - start;
     const double wall = double(clock.nsecsElapsed()) / 1e9;
     qApp->removeEventFilter(&counter);
+    for (auto it = counter.painted.cbegin(); it != counter.painted.cend(); ++it)
+        std::printf("    %6d %s\n", it.value(), qPrintable(it.key()));
     main.commsManager()->stop();
     return {100.0 * cpu / wall, counter.paints / wall};
 }

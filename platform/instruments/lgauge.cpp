@@ -70,9 +70,11 @@ void LGauge::setForeColor(const QColor& color) {
 }
 
 void LGauge::setRedraw(int redraw) {
+    // Every change is painted as it is set; turning Redraw on again paints at the event loop's
+    // next turn, and setting it while on asks for nothing more.
+    if (redraw != 0 && m_redraw == 0)
+        update();
     m_redraw = redraw;
-    if (redraw != 0)
-        update(); // painted at the event loop's next turn, together with what else changed
 }
 
 void LGauge::setCurrentPointer(int index) {

@@ -1213,8 +1213,10 @@ void TestInstruments::paintsOnlyWhenTheShownValueChanges_data() {
                                           << "reading" << true;
     QTest::newRow("gauge, a new limit") << "gauge"
                                         << "limit" << true;
-    QTest::newRow("gauge, Redraw") << "gauge"
-                                   << "redraw" << true;
+    QTest::newRow("gauge, Redraw turned on") << "gauge"
+                                             << "redraw on" << true;
+    QTest::newRow("gauge, Redraw set while on") << "gauge"
+                                                << "redraw" << false;
     QTest::newRow("slider, the same value and range") << "slider"
                                                       << "same" << false;
     QTest::newRow("slider, a new value") << "slider"
@@ -1260,6 +1262,8 @@ void TestInstruments::paintsOnlyWhenTheShownValueChanges() {
         show = [t](bool other) { t->setValue(other); };
     }
     show(false);
+    if (set == "redraw on")
+        static_cast<LGauge*>(widget.get())->setRedraw(0);
     PaintLog log(widget.get());
     widget->show();
     QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
@@ -1267,7 +1271,7 @@ void TestInstruments::paintsOnlyWhenTheShownValueChanges() {
 
     if (set == "limit")
         static_cast<LGauge*>(widget.get())->setPointerValue(0, 81);
-    else if (set == "redraw")
+    else if (set.startsWith("redraw"))
         static_cast<LGauge*>(widget.get())->setRedraw(1);
     else
         show(set == "reading");
