@@ -24,26 +24,36 @@ void TwipsLine::changed() {
 }
 
 void TwipsLine::setX1(float x) {
+    if (m_x1 == x)
+        return;
     m_x1 = x;
     changed();
 }
 
 void TwipsLine::setY1(float y) {
+    if (m_y1 == y)
+        return;
     m_y1 = y;
     changed();
 }
 
 void TwipsLine::setX2(float x) {
+    if (m_x2 == x)
+        return;
     m_x2 = x;
     changed();
 }
 
 void TwipsLine::setY2(float y) {
+    if (m_y2 == y)
+        return;
     m_y2 = y;
     changed();
 }
 
 void TwipsLine::setPoints(float x1, float y1, float x2, float y2) {
+    if (m_x1 == x1 && m_y1 == y1 && m_x2 == x2 && m_y2 == y2)
+        return;
     m_x1 = x1;
     m_y1 = y1;
     m_x2 = x2;
@@ -52,6 +62,8 @@ void TwipsLine::setPoints(float x1, float y1, float x2, float y2) {
 }
 
 void TwipsLine::setPen(const QColor& color, int width, Qt::PenStyle style) {
+    if (m_color == color && m_width == width && m_style == style)
+        return;
     m_color = color;
     m_width = width;
     m_style = style;
@@ -59,6 +71,8 @@ void TwipsLine::setPen(const QColor& color, int width, Qt::PenStyle style) {
 }
 
 void TwipsLine::setVisible(bool visible) {
+    if (m_visible == visible)
+        return;
     m_visible = visible;
     changed();
 }
@@ -73,16 +87,22 @@ void TwipsShape::changed() {
 }
 
 void TwipsShape::setLeft(float left) {
+    if (m_left == left)
+        return;
     m_left = left;
     changed();
 }
 
 void TwipsShape::setWidth(float width) {
+    if (m_width == width)
+        return;
     m_width = width;
     changed();
 }
 
 void TwipsShape::setGeometry(float left, float top, float width, float height) {
+    if (m_left == left && m_top == top && m_width == width && m_height == height)
+        return;
     m_left = left;
     m_top = top;
     m_width = width;
@@ -91,12 +111,16 @@ void TwipsShape::setGeometry(float left, float top, float width, float height) {
 }
 
 void TwipsShape::setColors(const QColor& fill, const QColor& border) {
+    if (m_fill == fill && m_border == border)
+        return;
     m_fill = fill;
     m_border = border;
     changed();
 }
 
 void TwipsShape::setVisible(bool visible) {
+    if (m_visible == visible)
+        return;
     m_visible = visible;
     changed();
 }
@@ -144,6 +168,8 @@ TwipsCanvas::TwipsCanvas(QWidget* parent, const QString& name) : QWidget(parent)
 }
 
 void TwipsCanvas::setBackColor(const QColor& color) {
+    if (m_back == color)
+        return;
     m_back = color;
     update();
 }

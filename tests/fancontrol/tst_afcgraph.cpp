@@ -95,6 +95,7 @@ private slots:
     void tabbedLayoutUsesItsOwnTab();
     void tabClickOnlyFromTheUser();
     void canvasKeepsTwips();
+    void canvasRepaintsOnlyForChanges();
 };
 
 void TstAfcGraph::init() {
@@ -356,6 +357,29 @@ void TstAfcGraph::canvasKeepsTwips() {
     QCOMPARE(label->caption(), "T Min");
     QCOMPARE(canvas.items().size(), std::size_t{1}); // labels are widgets, not painted items
     QVERIFY(!canvas.grab().isNull());
+}
+
+// The window's timer sets every line and shape again on each tick: only a real change has the
+// canvas painted again.
+void TstAfcGraph::canvasRepaintsOnlyForChanges() {
+    TwipsCanvas canvas(nullptr, "AFCFrame_0");
+    auto* line = new TwipsLine(&canvas, "TminLine_1");
+    auto* shape = new TwipsShape(&canvas, "TminShape_1");
+    line->setPoints(3360, 600, 3360, 3840);
+    shape->setGeometry(100, 200, 300, 400);
+    shape->setColors(Qt::red, Qt::black);
+    QSignalSpy changes(&canvas, &TwipsCanvas::itemChanged);
+    line->setPoints(3360, 600, 3360, 3840);
+    line->setX1(3360);
+    line->setY2(3840);
+    line->setVisible(line->isVisible());
+    shape->setGeometry(100, 200, 300, 400);
+    shape->setLeft(100);
+    shape->setColors(Qt::red, Qt::black);
+    QCOMPARE(changes.count(), 0);
+    line->setX1(3375);
+    shape->setWidth(315);
+    QCOMPARE(changes.count(), 2);
 }
 
 QTEST_MAIN(TstAfcGraph)
