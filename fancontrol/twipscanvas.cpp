@@ -20,7 +20,7 @@ TwipsLine::TwipsLine(TwipsCanvas* canvas, const QString& name) : QObject(canvas)
 }
 
 void TwipsLine::changed() {
-    m_canvas->changed();
+    m_canvas->changed(m_visible);
 }
 
 void TwipsLine::setX1(float x) {
@@ -74,7 +74,7 @@ void TwipsLine::setVisible(bool visible) {
     if (m_visible == visible)
         return;
     m_visible = visible;
-    changed();
+    m_canvas->changed(true);
 }
 
 TwipsShape::TwipsShape(TwipsCanvas* canvas, const QString& name) : QObject(canvas), m_canvas(canvas) {
@@ -83,7 +83,7 @@ TwipsShape::TwipsShape(TwipsCanvas* canvas, const QString& name) : QObject(canva
 }
 
 void TwipsShape::changed() {
-    m_canvas->changed();
+    m_canvas->changed(m_visible);
 }
 
 void TwipsShape::setLeft(float left) {
@@ -122,7 +122,7 @@ void TwipsShape::setVisible(bool visible) {
     if (m_visible == visible)
         return;
     m_visible = visible;
-    changed();
+    m_canvas->changed(true);
 }
 
 TwipsLabel::TwipsLabel(QWidget* parent, const QString& name, const QString& caption)
@@ -194,12 +194,41 @@ void TwipsCanvas::add(QObject* item) {
     changed();
 }
 
-void TwipsCanvas::changed() {
-    update();
+void TwipsCanvas::changed(bool repaint) {
+    // A window may move an item and put it back within one call (the curves do): whether the
+    // picture changed is seen once the call is over, against what was last painted.
+    if (repaint && !m_checkQueued) {
+        m_checkQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_checkQueued = false;
+                if (shownItems() != m_painted)
+                    update();
+            },
+            Qt::QueuedConnection);
+    }
     emit itemChanged();
 }
 
+QList<qreal> TwipsCanvas::shownItems() const {
+    QList<qreal> shown;
+    shown.reserve(static_cast<qsizetype>(m_items.size()) * 9);
+    qreal index = 0;
+    for (QObject* item : m_items) {
+        ++index;
+        if (auto* shape = qobject_cast<TwipsShape*>(item); shape && shape->isVisible())
+            shown << index << shape->left() << shape->top() << shape->width() << shape->height()
+                  << shape->fillColor().rgba() << shape->borderColor().rgba();
+        else if (auto* line = qobject_cast<TwipsLine*>(item); line && line->isVisible())
+            shown << index << line->x1() << line->y1() << line->x2() << line->y2() << line->color().rgba()
+                  << line->width() << static_cast<int>(line->style());
+    }
+    return shown;
+}
+
 void TwipsCanvas::paintEvent(QPaintEvent*) {
+    m_painted = shownItems();
     QPainter painter(this);
     painter.fillRect(rect(), m_back);
     painter.setRenderHint(QPainter::Antialiasing, false);

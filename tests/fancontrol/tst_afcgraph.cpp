@@ -14,6 +14,24 @@
 using namespace fancontrol;
 
 namespace {
+// Counts the paints a widget gets.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, int* paints) : m_paints(paints) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++*m_paints;
+        return false;
+    }
+
+private:
+    int* m_paints;
+};
+} // namespace
+
+namespace {
 
 // The controls a curve layout reads and writes, three of each, on one canvas.
 struct GraphControls {
@@ -380,6 +398,22 @@ void TstAfcGraph::canvasRepaintsOnlyForChanges() {
     line->setX1(3375);
     shape->setWidth(315);
     QCOMPARE(changes.count(), 2);
+
+    // Shown: a line moved and put back before the event loop runs paints nothing; a move paints.
+    canvas.resize(400, 300);
+    int paints = 0;
+    PaintWatch watch(&canvas, &paints);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    QTRY_VERIFY(paints > 0);
+    QTest::qWait(50);
+    paints = 0;
+    line->setY1(900);
+    line->setY1(600);
+    QTest::qWait(50);
+    QCOMPARE(paints, 0);
+    line->setY1(900);
+    QTRY_COMPARE(paints, 1);
 }
 
 QTEST_MAIN(TstAfcGraph)
