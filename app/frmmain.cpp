@@ -258,17 +258,17 @@ void FrmMain::buildMenus() {
             [this] { winui::guardClick(this, [&] { m_router->menuItem(QStringLiteral("mnuAbout")); }); });
 }
 
+// The keys and the address list are made now; the toolbar that shows them is made at the first
+// show (attachBars), since making one loads the pictures of its overflow key.
 void FrmMain::buildToolBar() {
-    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
-    m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
-    m_toolBar->setMovable(false);
-    m_toolBar->setFixedHeight(twipsToPixels(420));
     for (const ToolbarEntry& e : ToolbarEntries) {
         if (!e.key) {
-            m_toolbarEntries << m_toolBar->addSeparator();
+            auto* separator = new QAction(this);
+            separator->setSeparator(true);
+            m_toolbarEntries << separator;
             continue;
         }
-        QAction* a = m_toolBar->addAction(toolbarIcon(e.image), QString::fromLatin1(e.key));
+        auto* a = new QAction(toolbarIcon(e.image), QString::fromLatin1(e.key), this);
         a->setObjectName(QLatin1String(e.key));
         a->setToolTip(QString::fromLatin1(e.toolTip));
         const QString key = QLatin1String(e.key);
@@ -276,15 +276,13 @@ void FrmMain::buildToolBar() {
                 [this, key] { winui::guardClick(this, [&] { m_router->toolbarButton(key); }); });
         m_toolbarEntries << a;
     }
-    m_toolBar->addSeparator();
-    m_cmbAddr = new QComboBox(m_toolBar);
+    m_cmbAddr = new QComboBox(this);
     m_cmbAddr->setObjectName(QStringLiteral("cmbAddr"));
     m_cmbAddr->setEditable(false);
     m_cmbAddr->setFixedWidth(twipsToPixels(1335));
     for (int a = 0; a < 128; ++a)
         m_cmbAddr->addItem(QString::number(a, 16).toUpper());
     m_cmbAddr->setCurrentIndex(-1);
-    m_toolBar->addWidget(m_cmbAddr);
     // Only the user's choice sets the address; setting the text from the program does not.
     connect(m_cmbAddr, &QComboBox::activated, this, [this](int index) {
         const uint8_t address = static_cast<uint8_t>(m_cmbAddr->itemText(index).toUInt(nullptr, 16));
@@ -435,16 +433,23 @@ void FrmMain::fitToWindows() {
     move(corner);
 }
 
-void FrmMain::attachMenus() {
-    if (m_menus.isEmpty())
+void FrmMain::attachBars() {
+    if (m_toolBar)
         return;
     menuBar()->addActions(m_menus);
     m_menus.clear();
+    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFixedHeight(twipsToPixels(420));
+    m_toolBar->addActions(m_toolbarEntries);
+    m_toolBar->addSeparator();
+    m_toolBar->addWidget(m_cmbAddr);
 }
 
 void FrmMain::setVisible(bool visible) {
     if (visible)
-        attachMenus(); // before the first show lays the window out
+        attachBars(); // before the first show lays the window out
     QMainWindow::setVisible(visible);
 }
 

@@ -33,7 +33,11 @@ public:
 
     QMdiArea* mdiArea() const { return m_mdi; }
     QTimer* commsManager() const { return m_commsManager; }
-    QToolBar* toolBar() const { return m_toolBar; }
+    // Made at the first show, or now when asked before it.
+    QToolBar* toolBar() {
+        attachBars();
+        return m_toolBar;
+    }
     QComboBox* addressList() const { return m_cmbAddr; }
     Router& router() const { return *m_router; }
     // Toolbar entry by its index, counted from 1 with the separators (as Finish addresses them).
@@ -58,8 +62,9 @@ protected:
 
 private:
     void buildMenus();
-    // Puts the menus on the menu bar (once).
-    void attachMenus();
+    // Makes the menu bar and the toolbar and puts the menus, keys and address list on them (once,
+    // at the first show).
+    void attachBars();
     void buildToolBar();
     void buildStatusBar();
     void loadPlacement();
