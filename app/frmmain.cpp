@@ -233,8 +233,11 @@ void FrmMain::buildMenus() {
           {"Advanced AFC/Dynamic Tmin Fan Control", "mnuAFCAdvanced"}}},
         {"&Temperature", {{"Configure Temperatures", "mnuConfigTemps"}, {"THERM timer input", "mnuTHERM"}}},
     };
+    // The menus are made now and put on the menu bar when the window is first shown: making the
+    // bar loads the pictures of its overflow key, which the window needs only when it shows.
     for (const Menu& m : menus) {
-        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(m.caption));
+        auto* menu = new QMenu(QString::fromLatin1(m.caption), this);
+        m_menus << menu->menuAction();
         for (const Item& item : m.items) {
             QAction* action = menu->addAction(QString::fromLatin1(item.caption));
             action->setObjectName(QLatin1String(item.name));
@@ -248,23 +251,24 @@ void FrmMain::buildMenus() {
     heaters->setVisible(false);
     heaters->setEnabled(false);
     // "About" is a top-level item without a menu of its own.
-    QAction* about = menuBar()->addAction(QStringLiteral("About"));
+    auto* about = new QAction(QStringLiteral("About"), this);
+    m_menus << about;
     about->setObjectName(QStringLiteral("mnuAbout"));
     connect(about, &QAction::triggered, this,
             [this] { winui::guardClick(this, [&] { m_router->menuItem(QStringLiteral("mnuAbout")); }); });
 }
 
+// The keys and the address list are made now; the toolbar that shows them is made at the first
+// show (attachBars), since making one loads the pictures of its overflow key.
 void FrmMain::buildToolBar() {
-    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
-    m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
-    m_toolBar->setMovable(false);
-    m_toolBar->setFixedHeight(twipsToPixels(420));
     for (const ToolbarEntry& e : ToolbarEntries) {
         if (!e.key) {
-            m_toolbarEntries << m_toolBar->addSeparator();
+            auto* separator = new QAction(this);
+            separator->setSeparator(true);
+            m_toolbarEntries << separator;
             continue;
         }
-        QAction* a = m_toolBar->addAction(toolbarIcon(e.image), QString::fromLatin1(e.key));
+        auto* a = new QAction(toolbarIcon(e.image), QString::fromLatin1(e.key), this);
         a->setObjectName(QLatin1String(e.key));
         a->setToolTip(QString::fromLatin1(e.toolTip));
         const QString key = QLatin1String(e.key);
@@ -272,15 +276,13 @@ void FrmMain::buildToolBar() {
                 [this, key] { winui::guardClick(this, [&] { m_router->toolbarButton(key); }); });
         m_toolbarEntries << a;
     }
-    m_toolBar->addSeparator();
-    m_cmbAddr = new QComboBox(m_toolBar);
+    m_cmbAddr = new QComboBox(this);
     m_cmbAddr->setObjectName(QStringLiteral("cmbAddr"));
     m_cmbAddr->setEditable(false);
     m_cmbAddr->setFixedWidth(twipsToPixels(1335));
     for (int a = 0; a < 128; ++a)
         m_cmbAddr->addItem(QString::number(a, 16).toUpper());
     m_cmbAddr->setCurrentIndex(-1);
-    m_toolBar->addWidget(m_cmbAddr);
     // Only the user's choice sets the address; setting the text from the program does not.
     connect(m_cmbAddr, &QComboBox::activated, this, [this](int index) {
         const uint8_t address = static_cast<uint8_t>(m_cmbAddr->itemText(index).toUInt(nullptr, 16));
@@ -429,6 +431,26 @@ void FrmMain::fitToWindows() {
         corner.setY(
             qMax(available.top(), qMin(corner.y(), available.bottom() + 1 - height() - frameExtra.height())));
     move(corner);
+}
+
+void FrmMain::attachBars() {
+    if (m_toolBar)
+        return;
+    menuBar()->addActions(m_menus);
+    m_menus.clear();
+    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFixedHeight(twipsToPixels(420));
+    m_toolBar->addActions(m_toolbarEntries);
+    m_toolBar->addSeparator();
+    m_toolBar->addWidget(m_cmbAddr);
+}
+
+void FrmMain::setVisible(bool visible) {
+    if (visible)
+        attachBars(); // before the first show lays the window out
+    QMainWindow::setVisible(visible);
 }
 
 void FrmMain::showEvent(QShowEvent* event) {

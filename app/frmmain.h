@@ -33,7 +33,11 @@ public:
 
     QMdiArea* mdiArea() const { return m_mdi; }
     QTimer* commsManager() const { return m_commsManager; }
-    QToolBar* toolBar() const { return m_toolBar; }
+    // Made at the first show, or now when asked before it.
+    QToolBar* toolBar() {
+        attachBars();
+        return m_toolBar;
+    }
     QComboBox* addressList() const { return m_cmbAddr; }
     Router& router() const { return *m_router; }
     // Toolbar entry by its index, counted from 1 with the separators (as Finish addresses them).
@@ -50,12 +54,17 @@ public:
     void ServiceRegisterAccessRequest();
     void ServiceVisualDisplay();
 
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
+    // Makes the menu bar and the toolbar and puts the menus, keys and address list on them (once,
+    // at the first show).
+    void attachBars();
     void buildToolBar();
     void buildStatusBar();
     void loadPlacement();
@@ -81,6 +90,8 @@ private:
     QToolBar* m_toolBar = nullptr;
     QComboBox* m_cmbAddr = nullptr;
     QList<QAction*> m_toolbarEntries;
+    // The menus and items of the menu bar until it is made at the first show.
+    QList<QAction*> m_menus;
     QList<QLabel*> m_panels;
     // No size was stored: the first show fits the window to its toolbar, panels and windows.
     bool m_fitWidth = false;

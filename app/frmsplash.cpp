@@ -39,12 +39,14 @@ FrmSplash::FrmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
         move(s->availableGeometry().center() - rect().center());
 }
 
+// No window events are handled while the program starts, so each change is painted at once; only
+// the label or bar that changed is painted again, not the whole window.
 void FrmSplash::setStatus(const QString& text) {
     m_status->setText(text);
-    repaint();
+    m_status->repaint();
 }
 
 void FrmSplash::setProgress(int value) {
     m_progress->setValue(value);
-    repaint();
+    m_progress->repaint();
 }

@@ -1,5 +1,7 @@
 #include "app/composition.h"
+#include "app/frmmain.h"
 #include "app/program.h"
+#include "app/startupprobe.h"
 #include "app/toolbaricons.h"
 #include "platform/evalboard/evalboard.h"
 #include "platform/evalboard/realtimedriver.h"
@@ -13,7 +15,6 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("XFC52XX EvaluationSoftware"));
-    installProgramIcon();        // from the splash and any start-up message on
     winui::installDesignFonts(); // the design's fonts, before the first window
 
     BackendOptions options;
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     try {
         board = installBackends(options);
     } catch (const XfcError& e) {
+        installProgramIcon();
         winui::msgBox(winui::errorText(e), winui::MsgButtons::OK, winui::MsgIcon::Critical,
                       QStringLiteral("XFC52XX Evaluation Software"));
         return 1;
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
         clock->start();
     }
 
-    StartProgram();
+    const StartedProgram started = StartProgram();
+    exitWhenShownIfAsked(started.searchWindow ? started.searchWindow : static_cast<QWidget*>(started.main));
     return application.exec();
 }

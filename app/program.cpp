@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/firstpaintwatch.h"
 #include "app/frmmain.h"
 #include "app/initform.h"
 #include "app/routing.h"
@@ -12,7 +13,6 @@
 #include "settings/registration.h"
 
 void WireMainWindow(FrmMain& main) {
-    installProgramIcon(); // the main window and every window it opens show it
     installSettingsActions(main);
     shell::WindowRegistry& windows = main.router().windows().registry();
     regaccess::registerWindows(windows);
@@ -23,8 +23,13 @@ void WireMainWindow(FrmMain& main) {
 }
 
 StartedProgram StartProgram() {
-    return Main([](FrmMain* main) {
+    const StartedProgram program = Main([](FrmMain* main) {
         WireMainWindow(*main);
         return new InitForm(main);
     });
+    // The main window and every window it opens show the program's icon; a window system that
+    // draws it for each window gets it once the first window is up.
+    FirstPaintWatch::runAfterFirstPaint(program.searchWindow ? program.searchWindow : program.main,
+                                        installProgramIcon);
+    return program;
 }

@@ -6,5 +6,6 @@
 // the settings-file actions and every evaluation window the menus and toolbar open.
 StartedProgram StartProgram();
 
-// Gives a main window its settings-file actions and the evaluation windows it opens.
+// Gives a main window its settings-file actions and the evaluation windows it opens (the
+// program's icon is StartProgram's to install).
 void WireMainWindow(FrmMain& main);

@@ -1,5 +1,7 @@
 #include "app/toolbaricons.h"
 
+#include "app/deferrediconengine.h"
+
 #include <QApplication>
 #include <QString>
 #include <cstring>
@@ -36,16 +38,20 @@ const char* themeNameOf(const char* image) {
 
 } // namespace
 
+// The theme lookup and the parsing of the pictures wait until a window first shows the icon: the
+// toolbar is made before the device search window shows, and drawn only after it.
 QIcon toolbarIcon(const char* image) {
-    initIconResources();
-    const QIcon own(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(image)));
+    initIconResources(); // registering the pictures costs nothing; reading them waits
+    const QString own = QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(image));
     const char* themeName = themeNameOf(image);
-    return themeName ? QIcon::fromTheme(QLatin1String(themeName), own) : own;
+    return DeferredIconEngine::icon([own, themeName] {
+        return themeName ? QIcon::fromTheme(QLatin1String(themeName), QIcon(own)) : QIcon(own);
+    });
 }
 
 QIcon programIcon() {
     initIconResources();
-    return QIcon(QStringLiteral(":/program/xfc52xx.svg"));
+    return DeferredIconEngine::icon([] { return QIcon(QStringLiteral(":/program/xfc52xx.svg")); });
 }
 
 void installProgramIcon() {

@@ -9,5 +9,6 @@ QIcon toolbarIcon(const char* image);
 // The program's own icon (a chip with a fan).
 QIcon programIcon();
 
-// Makes the program's icon the one of every window that sets none of its own.
+// Makes the program's icon the one of every window that sets none of its own (the windows
+// already shown take it too).
 void installProgramIcon();

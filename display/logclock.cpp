@@ -2,11 +2,16 @@
 
 #include "bus/transfers.h"
 
+#include <QTimeZone>
+
 namespace display {
 
 namespace {
+// The system's time zone is read once, when the clock is made: a stamp is then the UTC time in
+// that zone's rules (summer time included) without asking the system for its zone again per row.
 LogClock systemClock() {
-    return {[] { return QDateTime::currentDateTime(); }, [] { return GetSeconds(); }};
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    return {[zone] { return QDateTime::currentDateTimeUtc().toTimeZone(zone); }, [] { return GetSeconds(); }};
 }
 } // namespace
 

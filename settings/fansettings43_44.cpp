@@ -36,7 +36,7 @@ FanSettings43_44::FanSettings43_44() : FanSettingsWindow(Name, Minimise::Offered
     setToolTips();
     wireHandlers();
     Form_Load();
-    fixSize();
+    fixSize(design().widthTwips, design().heightTwips);
 }
 
 std::span<const RefreshRow> FanSettings43_44::windowRows() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/fansettingswindow.h"
+#include "shell/windowdesign.h"
 
 namespace settings {
 
@@ -11,6 +12,8 @@ class FanSettings43_44 : public FanSettingsWindow {
     Q_OBJECT
 public:
     static constexpr char Name[] = "FanSettings43_44";
+    // The room the window takes, known without making it; its controls fit within it.
+    static constexpr shell::WindowDesign design() { return {11565, 4725}; }
     FanSettings43_44();
 
 protected:

@@ -33,7 +33,7 @@ FanSettings46FRM::FanSettings46FRM() : FanSettingsWindow(Name, Minimise::Offered
     buildControls();
     wireHandlers();
     Form_Load();
-    fixSize(WidthTwips, HeightTwips);
+    fixSize(design().widthTwips, design().heightTwips);
 }
 
 std::span<const RefreshRow> FanSettings46FRM::windowRows() const {

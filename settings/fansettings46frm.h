@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/fansettingswindow.h"
+#include "shell/windowdesign.h"
 
 namespace settings {
 
@@ -10,8 +11,8 @@ class FanSettings46FRM : public FanSettingsWindow {
     Q_OBJECT
 public:
     static constexpr char Name[] = "FanSettings46FRM";
-    static constexpr int WidthTwips = 7845;
-    static constexpr int HeightTwips = 3345;
+    // The room the window takes, known without making it; its controls fit within it.
+    static constexpr shell::WindowDesign design() { return {11565, 4365}; }
     FanSettings46FRM();
 
 protected:

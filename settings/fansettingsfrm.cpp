@@ -40,7 +40,7 @@ FanSettingsFRM::FanSettingsFRM() : FanSettingsWindow(Name, Minimise::NotOffered)
     buildControls();
     wireHandlers();
     Form_Load();
-    fixSize();
+    fixSize(design().widthTwips, design().heightTwips);
 }
 
 std::span<const RefreshRow> FanSettingsFRM::windowRows() const {

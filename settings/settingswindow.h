@@ -13,7 +13,8 @@ class QComboBox;
 namespace settings {
 
 // A fixed-size child window of the main window without a maximise button, with or without a
-// minimise button. Its size is set once its controls are built (fitToContents or a given size).
+// minimise button. Each window tells its size (`design()`), so that the main window knows the room
+// it takes without making it; the window is made at that size, or larger where its controls ask.
 //
 // Its lists and boxes show only what was read from the chip: a load sets a control only from a
 // read that worked (showRead), and a user's write whose read failed (the chip was left as it
@@ -21,10 +22,6 @@ namespace settings {
 class SettingsWindow : public shell::ChipWindow {
     Q_OBJECT
 public:
-    // Its reading of the chip waits for the first show (loadFromChip): the main window may make one
-    // unshown to learn its size.
-    static constexpr bool LoadsWhenShown = true;
-
     enum class Minimise { Offered, NotOffered };
 
     SettingsWindow(const char* name, Minimise minimise);

@@ -30,7 +30,7 @@ constexpr int Decimal2 = 2;
 TemperatureSettings46FRM::TemperatureSettings46FRM() : TemperatureWindow(Name) {
     buildControls();
     wireHandlers();
-    fixSize();
+    fixSize(design().widthTwips, design().heightTwips);
 }
 
 void TemperatureSettings46FRM::buildControls() {

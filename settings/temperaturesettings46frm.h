@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/temperaturewindow.h"
+#include "shell/windowdesign.h"
 
 #include <QString>
 #include <array>
@@ -22,6 +23,8 @@ class TemperatureSettings46FRM : public TemperatureWindow {
     Q_OBJECT
 public:
     static constexpr char Name[] = "TemperatureSettings46FRM";
+    // The room the window takes, known without making it; its controls fit within it.
+    static constexpr shell::WindowDesign design() { return {7245, 2970}; }
     TemperatureSettings46FRM();
 
     // Reads the shown channel's settings and the two chip-wide ones into the controls.

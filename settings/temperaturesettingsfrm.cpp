@@ -22,7 +22,7 @@ TemperatureSettingsFRM::TemperatureSettingsFRM() : TemperatureWindow(Name) {
     buildControls();
     wireHandlers();
     SetControlBackColors();
-    fixSize();
+    fixSize(design().widthTwips, design().heightTwips);
 }
 
 void TemperatureSettingsFRM::buildControls() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/temperaturewindow.h"
+#include "shell/windowdesign.h"
 
 #include <array>
 
@@ -15,6 +16,8 @@ class TemperatureSettingsFRM : public TemperatureWindow {
     Q_OBJECT
 public:
     static constexpr char Name[] = "TemperatureSettingsFRM";
+    // The room the window takes, known without making it; its controls fit within it.
+    static constexpr shell::WindowDesign design() { return {5760, 4080}; }
     TemperatureSettingsFRM();
 
 protected:

@@ -51,7 +51,7 @@ THERMFRM::THERMFRM() : SettingsWindow(Name, Minimise::Offered) {
     buildControls();
     wireHandlers();
     SetControlBackColors();
-    fixSize();
+    fixSize(design().widthTwips, design().heightTwips);
 }
 
 void THERMFRM::buildControls() {

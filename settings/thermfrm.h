@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/settingswindow.h"
+#include "shell/windowdesign.h"
 
 class QComboBox;
 class QLabel;
@@ -25,6 +26,8 @@ class THERMFRM : public SettingsWindow {
     Q_OBJECT
 public:
     static constexpr char Name[] = "THERMFRM";
+    // The room the window takes, known without making it; its controls fit within it.
+    static constexpr shell::WindowDesign design() { return {9240, 8790}; }
     THERMFRM();
 
     QTimer* timer() const { return m_timer; }

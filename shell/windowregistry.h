@@ -46,13 +46,6 @@ concept TellsDesign = requires {
     { T::design() } -> std::convertible_to<WindowDesign>;
 };
 
-// A window whose load runs only when it is first shown: making one touches neither the chip nor
-// the program's state, so it can be made, measured and dropped without being shown.
-template <class T>
-concept LoadsWhenShown = requires {
-    requires T::LoadsWhenShown;
-};
-
 // The windows the program can open, by name. Each window folder registers its windows in one
 // function; a window class names itself with `static constexpr char Name[]`.
 class WindowRegistry {
@@ -67,12 +60,6 @@ public:
         m_factories.insert(QLatin1String(T::Name), [] { return static_cast<QWidget*>(new T); });
         if constexpr (TellsDesign<T>) {
             m_designs.insert(QLatin1String(T::Name), [] { return WindowDesign(T::design()); });
-        } else if constexpr (LoadsWhenShown<T>) {
-            m_designs.insert(QLatin1String(T::Name), [] {
-                const T window;
-                return WindowDesign{winui::pixelsToTwips(window.width()),
-                                    winui::pixelsToTwips(window.height())};
-            });
         } else {
             m_designs.remove(QLatin1String(T::Name));
         }
@@ -82,8 +69,8 @@ public:
     QStringList names() const { return m_factories.keys(); }
     // A new window of that name (its load runs), or null when none is registered.
     QWidget* create(const QString& name) const;
-    // The room the window of that name takes, when its class tells it or it can be measured
-    // without loading it; none otherwise.
+    // The room the window of that name takes, when its class tells it; none otherwise. No window
+    // is made to find it.
     std::optional<WindowDesign> design(const QString& name) const;
 
 private:

@@ -20,30 +20,40 @@ TwipsLine::TwipsLine(TwipsCanvas* canvas, const QString& name) : QObject(canvas)
 }
 
 void TwipsLine::changed() {
-    m_canvas->changed();
+    m_canvas->changed(m_visible);
 }
 
 void TwipsLine::setX1(float x) {
+    if (m_x1 == x)
+        return;
     m_x1 = x;
     changed();
 }
 
 void TwipsLine::setY1(float y) {
+    if (m_y1 == y)
+        return;
     m_y1 = y;
     changed();
 }
 
 void TwipsLine::setX2(float x) {
+    if (m_x2 == x)
+        return;
     m_x2 = x;
     changed();
 }
 
 void TwipsLine::setY2(float y) {
+    if (m_y2 == y)
+        return;
     m_y2 = y;
     changed();
 }
 
 void TwipsLine::setPoints(float x1, float y1, float x2, float y2) {
+    if (m_x1 == x1 && m_y1 == y1 && m_x2 == x2 && m_y2 == y2)
+        return;
     m_x1 = x1;
     m_y1 = y1;
     m_x2 = x2;
@@ -52,6 +62,8 @@ void TwipsLine::setPoints(float x1, float y1, float x2, float y2) {
 }
 
 void TwipsLine::setPen(const QColor& color, int width, Qt::PenStyle style) {
+    if (m_color == color && m_width == width && m_style == style)
+        return;
     m_color = color;
     m_width = width;
     m_style = style;
@@ -59,8 +71,10 @@ void TwipsLine::setPen(const QColor& color, int width, Qt::PenStyle style) {
 }
 
 void TwipsLine::setVisible(bool visible) {
+    if (m_visible == visible)
+        return;
     m_visible = visible;
-    changed();
+    m_canvas->changed(true);
 }
 
 TwipsShape::TwipsShape(TwipsCanvas* canvas, const QString& name) : QObject(canvas), m_canvas(canvas) {
@@ -69,20 +83,26 @@ TwipsShape::TwipsShape(TwipsCanvas* canvas, const QString& name) : QObject(canva
 }
 
 void TwipsShape::changed() {
-    m_canvas->changed();
+    m_canvas->changed(m_visible);
 }
 
 void TwipsShape::setLeft(float left) {
+    if (m_left == left)
+        return;
     m_left = left;
     changed();
 }
 
 void TwipsShape::setWidth(float width) {
+    if (m_width == width)
+        return;
     m_width = width;
     changed();
 }
 
 void TwipsShape::setGeometry(float left, float top, float width, float height) {
+    if (m_left == left && m_top == top && m_width == width && m_height == height)
+        return;
     m_left = left;
     m_top = top;
     m_width = width;
@@ -91,14 +111,18 @@ void TwipsShape::setGeometry(float left, float top, float width, float height) {
 }
 
 void TwipsShape::setColors(const QColor& fill, const QColor& border) {
+    if (m_fill == fill && m_border == border)
+        return;
     m_fill = fill;
     m_border = border;
     changed();
 }
 
 void TwipsShape::setVisible(bool visible) {
+    if (m_visible == visible)
+        return;
     m_visible = visible;
-    changed();
+    m_canvas->changed(true);
 }
 
 TwipsLabel::TwipsLabel(QWidget* parent, const QString& name, const QString& caption)
@@ -144,6 +168,8 @@ TwipsCanvas::TwipsCanvas(QWidget* parent, const QString& name) : QWidget(parent)
 }
 
 void TwipsCanvas::setBackColor(const QColor& color) {
+    if (m_back == color)
+        return;
     m_back = color;
     update();
 }
@@ -168,12 +194,41 @@ void TwipsCanvas::add(QObject* item) {
     changed();
 }
 
-void TwipsCanvas::changed() {
-    update();
+void TwipsCanvas::changed(bool repaint) {
+    // A window may move an item and put it back within one call (the curves do): whether the
+    // picture changed is seen once the call is over, against what was last painted.
+    if (repaint && !m_checkQueued) {
+        m_checkQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_checkQueued = false;
+                if (shownItems() != m_painted)
+                    update();
+            },
+            Qt::QueuedConnection);
+    }
     emit itemChanged();
 }
 
+QList<qreal> TwipsCanvas::shownItems() const {
+    QList<qreal> shown;
+    shown.reserve(static_cast<qsizetype>(m_items.size()) * 9);
+    qreal index = 0;
+    for (QObject* item : m_items) {
+        ++index;
+        if (auto* shape = qobject_cast<TwipsShape*>(item); shape && shape->isVisible())
+            shown << index << shape->left() << shape->top() << shape->width() << shape->height()
+                  << shape->fillColor().rgba() << shape->borderColor().rgba();
+        else if (auto* line = qobject_cast<TwipsLine*>(item); line && line->isVisible())
+            shown << index << line->x1() << line->y1() << line->x2() << line->y2() << line->color().rgba()
+                  << line->width() << static_cast<int>(line->style());
+    }
+    return shown;
+}
+
 void TwipsCanvas::paintEvent(QPaintEvent*) {
+    m_painted = shownItems();
     QPainter painter(this);
     painter.fillRect(rect(), m_back);
     painter.setRenderHint(QPainter::Antialiasing, false);

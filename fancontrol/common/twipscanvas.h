@@ -145,9 +145,15 @@ private:
     friend class TwipsLine;
     friend class TwipsShape;
     void add(QObject* item);
-    void changed();
+    // An item changed; a hidden item that moved needs no paint.
+    void changed(bool repaint = true);
+
+    // The visible items' places and pens, in order: what a paint shows of them.
+    QList<qreal> shownItems() const;
 
     std::vector<QObject*> m_items;
+    QList<qreal> m_painted;
+    bool m_checkQueued = false;
     QColor m_back;
     int m_hiddenTop = 0;
 };

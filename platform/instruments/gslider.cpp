@@ -1,5 +1,7 @@
 #include "platform/instruments/gslider.h"
 
+#include "platform/instruments/repaintonchange.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,11 +37,7 @@ double GSlider::snapped(double value) const {
 }
 
 bool GSlider::store(double value) {
-    if (value == m_value)
-        return false;
-    m_value = value;
-    update();
-    return true;
+    return repaintOnChange(*this, m_value, value);
 }
 
 void GSlider::setValue(double value) {
@@ -63,9 +61,11 @@ void GSlider::setMaximum(double max) {
 void GSlider::setRange(double min, double max) {
     if (std::isnan(min) || std::isnan(max))
         return;
+    const double top = std::max(min, max);
+    if (min != m_min || top != m_max)
+        update();
     m_min = min;
-    m_max = std::max(min, max);
-    update();
+    m_max = top;
     // The thumb under a drag keeps its value until release; the program's clamp happens then.
     if (!m_dragging && store(clamped(m_value)))
         emit display(m_value);
@@ -87,18 +87,15 @@ double GSlider::pageStep() const {
 }
 
 void GSlider::setCaption(const QString& caption) {
-    m_caption = caption;
-    update();
+    repaintOnChange(*this, m_caption, caption);
 }
 
 void GSlider::setBackColor(const QColor& color) {
-    m_back = color;
-    update();
+    repaintOnChange(*this, m_back, color);
 }
 
 void GSlider::setForeColor(const QColor& color) {
-    m_fore = color;
-    update();
+    repaintOnChange(*this, m_fore, color);
 }
 
 void GSlider::setOrientation(Qt::Orientation orientation) {

@@ -1,5 +1,7 @@
 #include "platform/instruments/lgauge.h"
 
+#include "platform/instruments/repaintonchange.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,41 +45,37 @@ QSize LGauge::sizeHint() const {
 void LGauge::setMinimum(double min) {
     if (std::isnan(min))
         return;
-    m_min = min;
-    update();
+    repaintOnChange(*this, m_min, min);
 }
 
 void LGauge::setMaximum(double max) {
     if (std::isnan(max))
         return;
-    m_max = max;
-    update();
+    repaintOnChange(*this, m_max, max);
 }
 
 void LGauge::setValue(double value) {
-    m_value = value;
-    update();
+    repaintOnChange(*this, m_value, value);
 }
 
 void LGauge::setCaption(const QString& caption) {
-    m_caption = caption;
-    update();
+    repaintOnChange(*this, m_caption, caption);
 }
 
 void LGauge::setBackColor(const QColor& color) {
-    m_back = color;
-    update();
+    repaintOnChange(*this, m_back, color);
 }
 
 void LGauge::setForeColor(const QColor& color) {
-    m_fore = color;
-    update();
+    repaintOnChange(*this, m_fore, color);
 }
 
 void LGauge::setRedraw(int redraw) {
+    // Every change is painted as it is set; turning Redraw on again paints at the event loop's
+    // next turn, and setting it while on asks for nothing more.
+    if (redraw != 0 && m_redraw == 0)
+        update();
     m_redraw = redraw;
-    if (redraw != 0)
-        repaint();
 }
 
 void LGauge::setCurrentPointer(int index) {
@@ -100,10 +98,8 @@ const LGauge::Pointer* LGauge::at(int index) const {
         return p ? p->field : Type{};                                                                        \
     }                                                                                                        \
     void LGauge::setter(int index, Type v) {                                                                 \
-        if (Pointer* p = at(index)) {                                                                        \
-            p->field = v;                                                                                    \
-            update();                                                                                        \
-        }                                                                                                    \
+        if (Pointer* p = at(index))                                                                          \
+            repaintOnChange(*this, p->field, v);                                                             \
     }
 
 XFC_POINTER_FIELD(int, pointerStyle, setPointerStyle, kind)
@@ -125,10 +121,8 @@ QColor LGauge::pointerColor(int index) const {
 }
 
 void LGauge::setPointerColor(int index, const QColor& color) {
-    if (Pointer* p = at(index)) {
-        p->color = color;
-        update();
-    }
+    if (Pointer* p = at(index))
+        repaintOnChange(*this, p->color, color);
 }
 
 bool LGauge::isPointerShown(int index) const {

@@ -71,7 +71,8 @@ public:
     // Colour of the bar.
     QColor foreColor() const { return m_fore; }
     void setForeColor(const QColor& color);
-    // Any non-zero value repaints the gauge now; 0 has no effect. Kept as set.
+    // Kept as set. A change from 0 to non-zero has the gauge painted at the event loop's next
+    // turn; the gauge paints its changes whatever Redraw holds.
     int redraw() const { return m_redraw; }
     void setRedraw(int redraw);
 

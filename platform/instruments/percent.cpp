@@ -1,5 +1,7 @@
 #include "platform/instruments/percent.h"
 
+#include "platform/instruments/repaintonchange.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -18,22 +20,19 @@ QSize Percent::sizeHint() const {
 void Percent::setValue(double value) {
     if (std::isnan(value))
         return;
-    m_value = value;
-    update();
+    repaintOnChange(*this, m_value, value);
 }
 
 void Percent::setMinimum(double min) {
     if (std::isnan(min))
         return;
-    m_min = min;
-    update();
+    repaintOnChange(*this, m_min, min);
 }
 
 void Percent::setMaximum(double max) {
     if (std::isnan(max))
         return;
-    m_max = max;
-    update();
+    repaintOnChange(*this, m_max, max);
 }
 
 double Percent::percent() const {
@@ -48,18 +47,15 @@ double Percent::percent() const {
 }
 
 void Percent::setBackColor(const QColor& color) {
-    m_back = color;
-    update();
+    repaintOnChange(*this, m_back, color);
 }
 
 void Percent::setForeColor(const QColor& color) {
-    m_fore = color;
-    update();
+    repaintOnChange(*this, m_fore, color);
 }
 
 void Percent::setShowText(bool on) {
-    m_showText = on;
-    update();
+    repaintOnChange(*this, m_showText, on);
 }
 
 void Percent::paintEvent(QPaintEvent*) {

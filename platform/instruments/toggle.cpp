@@ -1,5 +1,7 @@
 #include "platform/instruments/toggle.h"
 
+#include "platform/instruments/repaintonchange.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,10 +17,7 @@ Toggle::Toggle(Style style, QWidget* parent) : QWidget(parent), m_back(palette()
 }
 
 void Toggle::setValue(bool value) {
-    if (value == m_value)
-        return;
-    m_value = value;
-    update();
+    repaintOnChange(*this, m_value, value);
 }
 
 void Toggle::setStyle(Style style) {
@@ -29,8 +28,7 @@ void Toggle::setStyle(Style style) {
 }
 
 void Toggle::setBackColor(const QColor& color) {
-    m_back = color;
-    update();
+    repaintOnChange(*this, m_back, color);
 }
 
 QColor Toggle::lampColor(bool value) {

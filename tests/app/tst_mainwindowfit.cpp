@@ -188,6 +188,16 @@ void TstMainWindowFit::everyWindowOfTheMenusIsReachable() {
         ++opened;
         const QRect frame = sub->geometry();
         const QString what = menu + ": " + sub->widget()->objectName();
+        // The room the window told the main window without being made holds it as made.
+        const std::optional<shell::WindowDesign> design =
+            main.router().windows().registry().design(sub->widget()->objectName());
+        if (design)
+            QVERIFY2(
+                sub->widget()->width() <= twipsToPixels(design->widthTwips) &&
+                    sub->widget()->height() <= twipsToPixels(design->heightTwips),
+                qPrintable(
+                    what +
+                    QStringLiteral(" is %1x%2").arg(sub->widget()->width()).arg(sub->widget()->height())));
         QVERIFY2(scrollableExtent(main.mdiArea()).contains(frame), qPrintable(what));
         const QRect view = main.mdiArea()->viewport()->rect();
         if (!wideCapped)

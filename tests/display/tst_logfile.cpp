@@ -1,6 +1,7 @@
 // The log file on a disk that fills up, a folder that cannot be made, and a program that is
 // killed: rows are whole or absent, and the reason given is the system's.
 
+#include "display/logclock.h"
 #include "display/logfile.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QtTest>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +57,8 @@ private slots:
     void aFolderThatCannotBeMade_data();
     void aFolderThatCannotBeMade();
     void aKilledProgramKeepsItsRows();
+    void stampsAreInTheSystemTimeZone_data();
+    void stampsAreInTheSystemTimeZone();
 };
 
 void TstLogFile::rowsAreAppendedWhole() {
@@ -150,6 +154,40 @@ void TstLogFile::aKilledProgramKeepsItsRows() {
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     QCOMPARE(contents(path), QByteArray("row 1\r\nrow 2\r\nrow 3\r\n"));
+}
+
+// The clock takes the system's time zone once, when made, and stamps every row in it.
+void TstLogFile::stampsAreInTheSystemTimeZone_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("offsetSeconds");
+    QTest::newRow("UTC") << QByteArray("UTC") << 0;
+    QTest::newRow("India, half hours ahead") << QByteArray("Asia/Kolkata") << 5 * 3600 + 1800;
+    QTest::newRow("five hours behind") << QByteArray("Etc/GMT+5") << -5 * 3600;
+}
+
+void TstLogFile::stampsAreInTheSystemTimeZone() {
+    QFETCH(QByteArray, zone);
+    QFETCH(int, offsetSeconds);
+    if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/") + QString::fromLatin1(zone)))
+        QSKIP("the time zone database lacks the zone");
+    const QByteArray oldZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    display::resetLogClock();
+    const QDateTime stamp = display::logClock().now();
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    if (hadZone)
+        qputenv("TZ", oldZone);
+    else
+        qunsetenv("TZ");
+    tzset();
+    display::resetLogClock();
+    QCOMPARE(stamp.offsetFromUtc(), offsetSeconds);
+    // The wall time of the zone: the UTC time moved by the offset (a minute's slack for the
+    // moments between the two readings).
+    QVERIFY(std::abs(stamp.secsTo(utc)) < 60);
+    QVERIFY(std::abs(QDateTime(stamp.date(), stamp.time(), Qt::UTC).secsTo(utc) + offsetSeconds) < 60);
 }
 
 QTEST_GUILESS_MAIN(TstLogFile)

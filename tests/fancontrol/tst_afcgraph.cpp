@@ -14,6 +14,24 @@
 using namespace fancontrol;
 
 namespace {
+// Counts the paints a widget gets.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, int* paints) : m_paints(paints) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++*m_paints;
+        return false;
+    }
+
+private:
+    int* m_paints;
+};
+} // namespace
+
+namespace {
 
 // The controls a curve layout reads and writes, three of each, on one canvas.
 struct GraphControls {
@@ -95,6 +113,7 @@ private slots:
     void tabbedLayoutUsesItsOwnTab();
     void tabClickOnlyFromTheUser();
     void canvasKeepsTwips();
+    void canvasRepaintsOnlyForChanges();
 };
 
 void TstAfcGraph::init() {
@@ -356,6 +375,45 @@ void TstAfcGraph::canvasKeepsTwips() {
     QCOMPARE(label->caption(), "T Min");
     QCOMPARE(canvas.items().size(), std::size_t{1}); // labels are widgets, not painted items
     QVERIFY(!canvas.grab().isNull());
+}
+
+// The window's timer sets every line and shape again on each tick: only a real change has the
+// canvas painted again.
+void TstAfcGraph::canvasRepaintsOnlyForChanges() {
+    TwipsCanvas canvas(nullptr, "AFCFrame_0");
+    auto* line = new TwipsLine(&canvas, "TminLine_1");
+    auto* shape = new TwipsShape(&canvas, "TminShape_1");
+    line->setPoints(3360, 600, 3360, 3840);
+    shape->setGeometry(100, 200, 300, 400);
+    shape->setColors(Qt::red, Qt::black);
+    QSignalSpy changes(&canvas, &TwipsCanvas::itemChanged);
+    line->setPoints(3360, 600, 3360, 3840);
+    line->setX1(3360);
+    line->setY2(3840);
+    line->setVisible(line->isVisible());
+    shape->setGeometry(100, 200, 300, 400);
+    shape->setLeft(100);
+    shape->setColors(Qt::red, Qt::black);
+    QCOMPARE(changes.count(), 0);
+    line->setX1(3375);
+    shape->setWidth(315);
+    QCOMPARE(changes.count(), 2);
+
+    // Shown: a line moved and put back before the event loop runs paints nothing; a move paints.
+    canvas.resize(400, 300);
+    int paints = 0;
+    PaintWatch watch(&canvas, &paints);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    QTRY_VERIFY(paints > 0);
+    QTest::qWait(50);
+    paints = 0;
+    line->setY1(900);
+    line->setY1(600);
+    QTest::qWait(50);
+    QCOMPARE(paints, 0);
+    line->setY1(900);
+    QTRY_COMPARE(paints, 1);
 }
 
 QTEST_MAIN(TstAfcGraph)

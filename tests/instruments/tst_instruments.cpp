@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 using namespace instruments;
 
@@ -218,6 +220,10 @@ private slots:
     void percentValues_data();
     void percentValues();
     void percentRendersFill();
+
+    // Every instrument
+    void paintsOnlyWhenTheShownValueChanges_data();
+    void paintsOnlyWhenTheShownValueChanges();
 
 private:
     void setupTwoLimitGauge(LGauge& g);
@@ -1193,6 +1199,89 @@ void TestInstruments::percentRendersFill() {
     const QImage img = p.grab().toImage();
     QVERIFY(near(img.pixelColor(20, 8), p.foreColor(), 8));
     QVERIFY(near(img.pixelColor(180, 8), p.backColor(), 8));
+}
+
+// A poll sets the same readings again and again: an instrument paints only when what it shows
+// changed, and never from inside the set (the paint comes at the event loop's next turn).
+void TestInstruments::paintsOnlyWhenTheShownValueChanges_data() {
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<bool>("paints");
+    QTest::newRow("gauge, the same reading and limits") << "gauge"
+                                                        << "same" << false;
+    QTest::newRow("gauge, a new reading") << "gauge"
+                                          << "reading" << true;
+    QTest::newRow("gauge, a new limit") << "gauge"
+                                        << "limit" << true;
+    QTest::newRow("gauge, Redraw turned on") << "gauge"
+                                             << "redraw on" << true;
+    QTest::newRow("gauge, Redraw set while on") << "gauge"
+                                                << "redraw" << false;
+    QTest::newRow("slider, the same value and range") << "slider"
+                                                      << "same" << false;
+    QTest::newRow("slider, a new value") << "slider"
+                                         << "reading" << true;
+    QTest::newRow("percent, the same value") << "percent"
+                                             << "same" << false;
+    QTest::newRow("percent, a new value") << "percent"
+                                          << "reading" << true;
+    QTest::newRow("lamp, the same state") << "lamp"
+                                          << "same" << false;
+    QTest::newRow("lamp, the other state") << "lamp"
+                                           << "reading" << true;
+}
+
+void TestInstruments::paintsOnlyWhenTheShownValueChanges() {
+    QFETCH(QString, instrument);
+    QFETCH(QString, set);
+    QFETCH(bool, paints);
+    std::unique_ptr<QWidget> widget;
+    std::function<void(bool)> show; // shows the first reading, or another one
+    if (instrument == "gauge") {
+        auto* g = new LGauge;
+        widget.reset(g);
+        setupTwoLimitGauge(*g);
+        show = [g](bool other) {
+            g->setValue(other ? 26 : 25);
+            g->setCaption(other ? "26 C" : "25 C");
+        };
+    } else if (instrument == "slider") {
+        auto* s = new GSlider;
+        widget.reset(s);
+        show = [s](bool other) {
+            s->setRange(0, 100);
+            s->setValue(other ? 41 : 40);
+        };
+    } else if (instrument == "percent") {
+        auto* p = new Percent;
+        widget.reset(p);
+        show = [p](bool other) { p->setValue(other ? 50 : 40); };
+    } else {
+        auto* t = new Toggle(Toggle::Style::Lamp);
+        widget.reset(t);
+        show = [t](bool other) { t->setValue(other); };
+    }
+    show(false);
+    if (set == "redraw on")
+        static_cast<LGauge*>(widget.get())->setRedraw(0);
+    PaintLog log(widget.get());
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    log.settle();
+
+    if (set == "limit")
+        static_cast<LGauge*>(widget.get())->setPointerValue(0, 81);
+    else if (set.startsWith("redraw"))
+        static_cast<LGauge*>(widget.get())->setRedraw(1);
+    else
+        show(set == "reading");
+    QVERIFY(log.paints.isEmpty());
+    if (paints) {
+        QTRY_COMPARE(log.paints.size(), 1);
+    } else {
+        QTest::qWait(3 * Strip::FrameMs);
+        QCOMPARE(log.paints.size(), 0);
+    }
 }
 
 QTEST_MAIN(TestInstruments)

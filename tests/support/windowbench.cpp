@@ -3,6 +3,7 @@
 #include "app/frmmain.h"
 #include "app/program.h"
 #include "app/routing.h"
+#include "app/toolbaricons.h"
 #include "bus/chipstate.h"
 #include "platform/winui/designfonts.h"
 
@@ -33,6 +34,7 @@ FrmMain& WindowBench::main() {
         winui::installDesignFonts(); // as the program does before its first window
         m_main = new FrmMain;
         WireMainWindow(*m_main);
+        installProgramIcon(); // as the program does once its first window is up
         m_main->show();
     }
     return *m_main;

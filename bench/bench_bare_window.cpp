@@ -1,0 +1,17 @@
+// The reference of the start-up measure: a bare Qt program with one main window, built with the
+// same compiler and flags as the program. With XFC_EXIT_WHEN_SHOWN set it reports its first paint
+// and ends, as the program does with its first window.
+#include "app/startupprobe.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Bare"));
+    window.resize(640, 480);
+    window.show();
+    exitWhenShownIfAsked(&window);
+    return application.exec();
+}
