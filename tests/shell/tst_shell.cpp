@@ -270,10 +270,10 @@ void TstShell::tickIsNotReentered() {
     w->timer()->start();
     // Each tick waits 20 ms on the bus while the timer fires every millisecond: the ticks that
     // fire meanwhile start nothing.
-    QTest::qWait(100);
+    QTRY_VERIFY(w->ticks >= 3);
     w->timer()->stop();
+    QTRY_VERIFY(!w->busy());
     const int ticks = w->ticks;
-    QVERIFY(ticks >= 1);
     QVERIFY2(ticks <= clock.elapsed() / 20 + 1, qPrintable(QString::number(ticks)));
     QCOMPARE(chipReads(m_bench->trace()).size(), ticks);
     // A tick does not start while a click's operation waits on the bus.
