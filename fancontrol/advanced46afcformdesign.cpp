@@ -6,6 +6,7 @@
 #include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/gslider.h"
 #include "platform/winui/indexedname.h"
+#include "platform/winui/wrappingcheckbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,7 +84,7 @@ void Advanced46AFCForm::buildDesign() {
         m_controls.CurrentTempLBL[ui] = t;
         m_controls.CurrentPWMLBL[ui] = p;
     }
-    m_controls.FTHERMCHK = new QCheckBox(QStringLiteral("Drive fans to 100% on THERM"), frame1);
+    m_controls.FTHERMCHK = new winui::WrappingCheckBox(QStringLiteral("Drive fans to 100% on THERM"), frame1);
     m_controls.FTHERMCHK->setObjectName(QStringLiteral("FTHERMCHK"));
     TwipsCanvas::place(m_controls.FTHERMCHK, 240, 2760, 1335, 855);
 
