@@ -1,6 +1,5 @@
 #include "fancontrol/advanced46afcform.h"
 
-#include "fancontrol/common/afcchannels.h"
 #include "fancontrol/common/afccurve46.h"
 #include "fancontrol/common/afcload.h"
 #include "fancontrol/common/afcramp46.h"

@@ -5,6 +5,8 @@
 #include "fancontrol/common/tabcontrol.h"
 #include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/gslider.h"
+#include "platform/winui/indexedname.h"
+#include "platform/winui/wrappingcheckbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,21 +32,19 @@ const QColor Grey(192, 192, 192);
 const QColor LabelGrey(128, 128, 128);
 const QColor Blue(0, 0, 255);
 
-using parts::indexed;
-
 TwipsLine* line(TwipsCanvas* canvas, const char* name, int index, QLineF twips, const QColor& color,
                 Qt::PenStyle style, bool visible) {
-    return parts::line(canvas, indexed(name, index), twips, color, 1, style, visible);
+    return parts::line(canvas, winui::indexedName(name, index), twips, color, 1, style, visible);
 }
 
 TwipsLabel* label(QWidget* parent, const char* name, int index, const QString& caption, QPoint at,
                   const QColor& color) {
-    return parts::label(parent, indexed(name, index), caption, QRectF(at.x(), at.y(), 1395, 165), color,
-                        parts::smallFont(parent, 7), std::nullopt);
+    return parts::label(parent, winui::indexedName(name, index), caption, QRectF(at.x(), at.y(), 1395, 165),
+                        color, parts::smallFont(parent, 7), std::nullopt);
 }
 
 instruments::GSlider* newSlider(QWidget* page, const char* name, int index, QRect twips, double max) {
-    return parts::slider(page, indexed(name, index), twips, max, std::nullopt);
+    return parts::slider(page, winui::indexedName(name, index), twips, max, std::nullopt);
 }
 
 QFrame* swatch(QWidget* page, const QString& name, const QColor& color, QRect twips) {
@@ -70,8 +70,10 @@ void Advanced46AFCForm::buildDesign() {
     terminal.setBold(true);
     for (int i = 0; i < 3; ++i) {
         const auto ui = static_cast<std::size_t>(i);
-        auto* t = new TwipsLabel(frame1, indexed("CurrentTempLBL", i), QStringLiteral("Current Temp (XC)"));
-        auto* p = new TwipsLabel(frame1, indexed("CurrentPWMLBL", i), QStringLiteral("Current PWM (X%)"));
+        auto* t = new TwipsLabel(frame1, winui::indexedName("CurrentTempLBL", i),
+                                 QStringLiteral("Current Temp (XC)"));
+        auto* p = new TwipsLabel(frame1, winui::indexedName("CurrentPWMLBL", i),
+                                 QStringLiteral("Current PWM (X%)"));
         for (TwipsLabel* l : {t, p}) {
             l->setFont(terminal);
             l->setWordWrap(true);
@@ -82,30 +84,30 @@ void Advanced46AFCForm::buildDesign() {
         m_controls.CurrentTempLBL[ui] = t;
         m_controls.CurrentPWMLBL[ui] = p;
     }
-    m_controls.FTHERMCHK = new QCheckBox(QStringLiteral("Drive fans to 100% on THERM"), frame1);
+    m_controls.FTHERMCHK = new winui::WrappingCheckBox(QStringLiteral("Drive fans to 100% on THERM"), frame1);
     m_controls.FTHERMCHK->setObjectName(QStringLiteral("FTHERMCHK"));
     TwipsCanvas::place(m_controls.FTHERMCHK, 240, 2760, 1335, 855);
 
     // Borderless, its caption "AFC" not shown, and reaching above the window so that the graph
     // starts at the window's top.
-    m_frame = new TwipsCanvas(this, indexed("AFCFrame", 0));
+    m_frame = new TwipsCanvas(this, winui::indexedName("AFCFrame", 0));
     m_frame->setAccessibleName(QStringLiteral("AFC"));
     m_frame->placeInParent(1920, -120, 8625, 3975);
     AfcControls& k = m_controls;
-    k.Graph[0] = new TwipsShape(m_frame, indexed("Graph", 0));
+    k.Graph[0] = new TwipsShape(m_frame, winui::indexedName("Graph", 0));
     k.Graph[0]->setGeometry(0, 120, 8535, 3810);
     k.Graph[0]->setColors(Qt::white, Qt::black);
     const auto x = [](double units) { return static_cast<double>(Design.XCord(static_cast<float>(units))); };
     const auto y = [](double duty) { return static_cast<double>(Design.YCord(static_cast<float>(duty))); };
     for (int c = 0; c < 3; ++c) {
         const auto uc = static_cast<std::size_t>(c);
-        k.TRangeShape[uc] = new TwipsShape(m_frame, indexed("TRangeShape", c));
+        k.TRangeShape[uc] = new TwipsShape(m_frame, winui::indexedName("TRangeShape", c));
         k.TRangeShape[uc]->setGeometry(static_cast<float>(x(100)), 120, 1000, 3810);
         k.TRangeShape[uc]->setColors(SwatchColor[uc], SwatchColor[uc]);
         k.TRangeShape[uc]->setVisible(false);
     }
     for (int n = 0; n < 39; ++n) {
-        auto* l = new TwipsLine(m_frame, indexed("HeatingLine", n));
+        auto* l = new TwipsLine(m_frame, winui::indexedName("HeatingLine", n));
         const int c = n / 13;
         const int s = n % 13;
         const bool coloured = s < 6 || (c > 0 && s == 6);
@@ -161,7 +163,7 @@ void Advanced46AFCForm::buildDesign() {
                                               "PWM 2",      "PWM 3",   "Tmin",    "THERM "};
     for (int i = 0; i < 8; ++i) {
         auto* box = new QCheckBox(QLatin1String(shows[static_cast<std::size_t>(i)]), this);
-        box->setObjectName(indexed("DisplayGraphCHK", i));
+        box->setObjectName(winui::indexedName("DisplayGraphCHK", i));
         box->setChecked(true);
         box->hide();
         TwipsCanvas::place(box, 120 + 1200 * (i % 4), 5760 + 240 * (i / 4 * 2), 1095, 195);
@@ -178,7 +180,7 @@ void Advanced46AFCForm::buildTempTab(int c) {
     k.TRangeSlider[uc] = newSlider(page, "TRangeSlider", c, {2040, 360, 1935, 375}, 15);
     k.TTHERMSlider[uc] = newSlider(page, "TTHERMSlider", c, {120, 720, 1935, 375}, 255);
     k.THYSTSlider[uc] = newSlider(page, "THYSTSlider", c, {2040, 720, 1935, 375}, 15);
-    swatch(page, indexed("Shape1", c), SwatchColor[uc], {4200, 480, 135, 615});
+    swatch(page, winui::indexedName("Shape1", c), SwatchColor[uc], {4200, 480, 135, 615});
 }
 
 void Advanced46AFCForm::buildFanTab(int f) {
@@ -190,17 +192,17 @@ void Advanced46AFCForm::buildFanTab(int f) {
     k.MaxPWMSlider[uf] = newSlider(page, "MaxPWMSlider", f, {2880, 360, 2535, 375}, 255);
     auto* behaviorLabel =
         new QLabel(f == 0 ? QStringLiteral("Fan Behavior:") : QStringLiteral("Fab Behavior:"), page);
-    behaviorLabel->setObjectName(indexed("Label2", f));
+    behaviorLabel->setObjectName(winui::indexedName("Label2", f));
     TwipsCanvas::place(behaviorLabel, 120, 720, 1035, 195);
     const std::array<const char*, 3> boxes = {"RedBox", "GreenBox", "BlueBox"};
     const std::array<AfcControls::Three<QWidget>*, 3> arrays = {&k.RedBox, &k.GreenBox, &k.BlueBox};
     for (std::size_t b = 0; b < 3; ++b)
-        (*arrays[b])[uf] = swatch(page, indexed(boxes[b], f), BoxColor[b],
+        (*arrays[b])[uf] = swatch(page, winui::indexedName(boxes[b], f), BoxColor[b],
                                   {1200 + 120 * static_cast<int>(b), 765, 135, 135});
     k.FanBehaviorCOMBO[uf] = parts::fanBehaviorList(page, f, behaviorLabel, QRect(120, 960, 5535, 285), true,
                                                     parts::serifListFont());
     auto* allow = new QCheckBox(QStringLiteral("Allow PWM to switch off"), page);
-    allow->setObjectName(indexed("AllowPWMOffCHK", f));
+    allow->setObjectName(winui::indexedName("AllowPWMOffCHK", f));
     TwipsCanvas::place(allow, 120, 1320, 2175, 195);
     k.AllowPWMOffCHK[uf] = allow;
 }

@@ -5,6 +5,7 @@
 #include "fancontrol/common/tabcontrol.h"
 #include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/gslider.h"
+#include "platform/winui/indexedname.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,12 +40,11 @@ const GraphGeometry Design(0, 240, 5775, 3445);
 
 using parts::checkBox;
 using parts::filled;
-using parts::indexed;
 using parts::smallFont;
 
 TwipsLine* line(TwipsCanvas* canvas, const char* name, int index, QLineF twips, const QColor& color,
                 int width, Qt::PenStyle style, bool visible = true) {
-    return parts::line(canvas, indexed(name, index), twips, color, width, style, visible);
+    return parts::line(canvas, winui::indexedName(name, index), twips, color, width, style, visible);
 }
 
 TwipsLabel* label(QWidget* parent, const QString& name, const QString& caption, QRectF twips,
@@ -77,9 +77,9 @@ void AdvancedAFCForm::buildDesign() {
     static constexpr std::array<const char*, 8> Shows = {"Local Temp", "R1 Temp", "R2 Temp", "PWM 1",
                                                          "PWM 2",      "PWM 3",   "Tmin",    "THERM "};
     for (int i = 0; i < 8; ++i) {
-        QCheckBox* box =
-            checkBox(this, indexed("DisplayGraphCHK", i), QLatin1String(Shows[static_cast<std::size_t>(i)]),
-                     i == 7 ? 7305 : 7485, i == 7 ? 2760 : 2520, i == 7 ? 780 : 600);
+        QCheckBox* box = checkBox(this, winui::indexedName("DisplayGraphCHK", i),
+                                  QLatin1String(Shows[static_cast<std::size_t>(i)]), i == 7 ? 7305 : 7485,
+                                  i == 7 ? 2760 : 2520, i == 7 ? 780 : 600);
         box->setChecked(true);
         box->setVisible(i >= 6);
         box->raise();
@@ -94,7 +94,8 @@ void AdvancedAFCForm::buildDesign() {
 
 void AdvancedAFCForm::buildTempTab(int c) {
     QWidget* page = parts::channelTab(m_controls, c);
-    filled(page, indexed("Shape1", c), ShadeFill[static_cast<std::size_t>(c)], QRect(120, 3600, 1935, 255));
+    filled(page, winui::indexedName("Shape1", c), ShadeFill[static_cast<std::size_t>(c)],
+           QRect(120, 3600, 1935, 255));
 }
 
 void AdvancedAFCForm::buildGraph() {
@@ -114,13 +115,13 @@ void AdvancedAFCForm::buildGraph() {
     const auto y = [](double duty) { return static_cast<qreal>(Design.YCord(static_cast<float>(duty))); };
     for (int c = 0; c < 3; ++c) {
         const auto u = static_cast<std::size_t>(c);
-        k.TRangeShape[u] = new TwipsShape(m_frame, indexed("TRangeShape", c));
+        k.TRangeShape[u] = new TwipsShape(m_frame, winui::indexedName("TRangeShape", c));
         k.TRangeShape[u]->setGeometry(static_cast<float>(x(100)), static_cast<float>(ShadeTop[u]),
                                       static_cast<float>(80 * Design.XScale()), 255);
         k.TRangeShape[u]->setColors(ShadeFill[u], ShadeBorder[u]);
     }
     for (int n = 0; n < 33; ++n) {
-        auto* segment = new TwipsLine(m_frame, indexed("HeatingLine", n));
+        auto* segment = new TwipsLine(m_frame, winui::indexedName("HeatingLine", n));
         segment->setPen(n % 11 < 5 ? Heating[static_cast<std::size_t>(n / 11)] : DarkBlue, 1, Qt::SolidLine);
         k.HeatingLine[static_cast<std::size_t>(n)] = segment;
     }
@@ -161,7 +162,7 @@ void AdvancedAFCForm::buildGraph() {
     static constexpr std::array<const char*, 6> Legend = {"Int Temp", "Ext1 Temp", "Ext2 Temp",
                                                           "PWM 1",    "PWM 2",     "PWM 3"};
     for (int i = 0; i < 6; ++i)
-        label(m_frame, indexed("TempRangeHigh1LBL", i + 1),
+        label(m_frame, winui::indexedName("TempRangeHigh1LBL", i + 1),
               QLatin1String(Legend[static_cast<std::size_t>(i)]), QRectF(120, 480 + 120 * i, 1335, 165),
               Reading[static_cast<std::size_t>(i % 3)]);
 }

@@ -5,6 +5,7 @@
 #include "fancontrol/common/tabcontrol.h"
 #include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/gslider.h"
+#include "platform/winui/indexedname.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,22 +16,22 @@ namespace fancontrol {
 namespace {
 
 using namespace colours;
-using parts::indexed;
 
 TwipsLine* line(TwipsCanvas* canvas, const char* name, int index, QLineF twips, const QColor& color,
                 Qt::PenStyle style) {
-    return parts::line(canvas, indexed(name, index), twips, color, 1, style);
+    return parts::line(canvas, winui::indexedName(name, index), twips, color, 1, style);
 }
 
 TwipsLabel* label(TwipsCanvas* canvas, const char* name, int index, const QString& caption, QRect twips,
                   const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
-    return parts::label(canvas, indexed(name, index), caption, twips, color, parts::terminalFont(),
+    return parts::label(canvas, winui::indexedName(name, index), caption, twips, color, parts::terminalFont(),
                         alignment);
 }
 
 instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, QPoint at, double max,
                              double value) {
-    return parts::slider(canvas, indexed(name, index), QRect(at.x(), at.y(), 2535, 375), max, value);
+    return parts::slider(canvas, winui::indexedName(name, index), QRect(at.x(), at.y(), 2535, 375), max,
+                         value);
 }
 
 } // namespace
@@ -85,7 +86,7 @@ void AFCForm46::buildTab(int t, TwipsCanvas* frame) {
     k.TRangeSlider[ut] = slider(frame, "TRangeSlider", t, QPoint(5280, 4680), 15, 8);
 
     auto* behaviorLabel = new QLabel(QStringLiteral("Fan Behavior:"), frame);
-    behaviorLabel->setObjectName(indexed("Label2", t));
+    behaviorLabel->setObjectName(winui::indexedName("Label2", t));
     TwipsCanvas::place(behaviorLabel, 120, 5160, 1080, 285);
 
     k.FanBehaviorCOMBO[ut] = parts::fanBehaviorList(frame, t, behaviorLabel, QRect(1200, 5160, 5055, 285),

@@ -5,6 +5,7 @@
 #include "fancontrol/common/tabcontrol.h"
 #include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/gslider.h"
+#include "platform/winui/indexedname.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,23 +37,22 @@ constexpr std::array<double, 3> TrangeAtStart = {15, 15, 0};
 constexpr std::array<double, 3> MaxTempLimitAtStart = {255, 0, 0};
 
 using namespace colours;
-using parts::indexed;
 
 TwipsLine* line(TwipsCanvas* canvas, const char* name, int index, QLineF twips, const QColor& color,
                 Qt::PenStyle style = Qt::DotLine) {
-    return parts::line(canvas, indexed(name, index), twips, color, 1, style);
+    return parts::line(canvas, winui::indexedName(name, index), twips, color, 1, style);
 }
 
 TwipsLabel* label(TwipsCanvas* canvas, const char* name, int index, const QString& caption, QRect twips,
                   const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop,
                   double points = 6) {
-    return parts::label(canvas, indexed(name, index), caption, twips, color, parts::terminalFont(points),
-                        alignment);
+    return parts::label(canvas, winui::indexedName(name, index), caption, twips, color,
+                        parts::terminalFont(points), alignment);
 }
 
 instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, int left, int top, double max,
                              double value) {
-    return parts::slider(canvas, indexed(name, index), QRect(left, top, 2535, 375), max, value);
+    return parts::slider(canvas, winui::indexedName(name, index), QRect(left, top, 2535, 375), max, value);
 }
 
 } // namespace

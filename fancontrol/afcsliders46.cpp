@@ -1,6 +1,5 @@
 #include "fancontrol/afcsliders46.h"
 
-#include "fancontrol/common/afcchannels.h"
 #include "fancontrol/common/afcgraph.h"
 #include "fancontrol/common/afctexts.h"
 #include "fancontrol/common/pwmlabels.h"

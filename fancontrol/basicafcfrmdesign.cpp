@@ -6,6 +6,7 @@
 #include "fancontrol/common/tabcontrol.h"
 #include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/gslider.h"
+#include "platform/winui/indexedname.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,27 +52,27 @@ constexpr std::array<double, 3> TrangeAtStart = {15, 15, 0};
 constexpr std::array<double, 3> MaxTempLimitAtStart = {255, 0, 0};
 
 using namespace colours;
-using parts::indexed;
 
 TwipsLine* verticalLine(TwipsCanvas* canvas, const char* name, int index, float x, float top, float bottom,
                         const QColor& color, Qt::PenStyle style = Qt::DotLine) {
-    return parts::line(canvas, indexed(name, index), QLineF(x, top, x, bottom), color, 1, style);
+    return parts::line(canvas, winui::indexedName(name, index), QLineF(x, top, x, bottom), color, 1, style);
 }
 
 TwipsLine* horizontalLine(TwipsCanvas* canvas, const char* name, int index, float y, const QColor& color,
                           Qt::PenStyle style = Qt::DotLine) {
-    return parts::line(canvas, indexed(name, index), QLineF(6480, y, 1200, y), color, 1, style);
+    return parts::line(canvas, winui::indexedName(name, index), QLineF(6480, y, 1200, y), color, 1, style);
 }
 
 TwipsLabel* label(TwipsCanvas* canvas, const char* name, int index, const QString& caption, QRect twips,
                   const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
-    return parts::label(canvas, indexed(name, index), caption, twips, color, parts::terminalFont(),
+    return parts::label(canvas, winui::indexedName(name, index), caption, twips, color, parts::terminalFont(),
                         alignment);
 }
 
 instruments::GSlider* slider(TwipsCanvas* canvas, const char* name, int index, int left, int top, double max,
                              double value, const QString& toolTip) {
-    return parts::slider(canvas, indexed(name, index), QRect(left, top, 2535, 375), max, value, toolTip);
+    return parts::slider(canvas, winui::indexedName(name, index), QRect(left, top, 2535, 375), max, value,
+                         toolTip);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "fancontrol/dynamictminsliders.h"
 
-#include "fancontrol/common/afcchannels.h"
 #include "fancontrol/common/afctexts.h"
 #include "model/chipio.h"
+#include "model/features.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "shell/chipwindow.h"
@@ -44,7 +44,7 @@ void DynamicTminSliders::commit(PwmSlider slider, int index) {
     display(slider, index);
     // The slider's own index names the output, whichever fan tab is in view.
     const auto i = static_cast<std::size_t>(index);
-    PWM& pwm = pwmOutput(index);
+    PWM& pwm = features::pwm(index);
     if (slider == PwmSlider::Max)
         pwm.SetMaxPWMDutyCycle(
             std::clamp(chipio::roundHalfEven(m_controls.MaxPWMSlider[i]->value()), 0, 255));

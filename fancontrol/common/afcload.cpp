@@ -1,7 +1,7 @@
 #include "fancontrol/common/afcload.h"
 
-#include "fancontrol/common/afcchannels.h"
 #include "fancontrol/common/afctexts.h"
+#include "model/features.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "shell/readcheck.h"
@@ -68,8 +68,8 @@ void AfcLoad::read(AfcItem item) {
     const auto t = static_cast<std::size_t>(m_tab);
     const int channel = m_channel;
     const int tab = m_tab;
-    const auto C = [channel]() -> Temperature& { return temperatureChannel(channel); };
-    const auto P = [tab]() -> ::PWM& { return pwmOutput(tab); };
+    const auto C = [channel]() -> Temperature& { return features::temperature(channel); };
+    const auto P = [tab]() -> ::PWM& { return features::pwm(tab); };
     const auto degrees = [](double value) { return value + temperatureOffset(); };
     switch (item) {
     case AfcItem::FullOnTherm:
@@ -92,7 +92,8 @@ void AfcLoad::read(AfcItem item) {
         break;
     case AfcItem::AllowPWMOff:
         readInto(
-            k.AllowPWMOffCHK[t], [tab] { return acousticsOfFan(tab).EnableTmin_HystBelow(); }, setBox);
+            k.AllowPWMOffCHK[t], [tab] { return features::fan(tab).Acoustics().EnableTmin_HystBelow(); },
+            setBox);
         break;
     case AfcItem::DynamicTmin:
         readInto(

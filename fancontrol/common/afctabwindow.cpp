@@ -6,6 +6,7 @@
 #include "fancontrol/common/tabcontrol.h"
 #include "fancontrol/common/twipscanvas.h"
 #include "platform/winui/guard.h"
+#include "platform/winui/indexedname.h"
 
 #include <QCheckBox>
 #include <QTimer>
@@ -44,7 +45,7 @@ void AfcTabWindow::buildFanTabs(int tabsHeightTwips, int frameHeightTwips) {
     for (int t = 0; t < 3; ++t) {
         QWidget* page = tabs->addTab(QStringLiteral("PWM %1").arg(t + 1));
         // The frame holds everything else of the tab; borderless, its caption is not shown.
-        auto* frame = new TwipsCanvas(page, parts::indexed("AFCFrame", t));
+        auto* frame = new TwipsCanvas(page, winui::indexedName("AFCFrame", t));
         frame->setAccessibleName(QStringLiteral("AFC"));
         TwipsCanvas::place(frame, 120, 360, 7860, frameHeightTwips);
         m_frames[static_cast<std::size_t>(t)] = frame;
@@ -56,10 +57,10 @@ void AfcTabWindow::buildFanTabs(int tabsHeightTwips, int frameHeightTwips) {
 void AfcTabWindow::buildGraph(int tab, TwipsCanvas* frame, float shadeLeft, bool shadeShown) {
     const auto t = static_cast<std::size_t>(tab);
     AfcControls& k = m_controls;
-    k.Graph[t] = new TwipsShape(frame, parts::indexed("Graph", tab));
+    k.Graph[t] = new TwipsShape(frame, winui::indexedName("Graph", tab));
     k.Graph[t]->setGeometry(1200, 600, 5295, 3255);
     k.Graph[t]->setColors(Qt::white, Qt::black);
-    k.TRangeShape[t] = new TwipsShape(frame, parts::indexed("TRangeShape", tab));
+    k.TRangeShape[t] = new TwipsShape(frame, winui::indexedName("TRangeShape", tab));
     k.TRangeShape[t]->setGeometry(shadeLeft, 600, 3495, 3255);
     k.TRangeShape[t]->setColors(QColor(224, 224, 224), QColor(192, 192, 192));
     if (!shadeShown)
@@ -69,7 +70,7 @@ void AfcTabWindow::buildGraph(int tab, TwipsCanvas* frame, float shadeLeft, bool
 void AfcTabWindow::buildCurveLines(TwipsCanvas* frame, int first, int heatingCount,
                                    std::span<TwipsLine*> lines) {
     for (std::size_t s = 0; s < lines.size(); ++s) {
-        auto* line = new TwipsLine(frame, parts::indexed("HeatingLine", first + static_cast<int>(s)));
+        auto* line = new TwipsLine(frame, winui::indexedName("HeatingLine", first + static_cast<int>(s)));
         if (static_cast<int>(s) < heatingCount)
             line->setPen(QColor(192, 0, 0), 3, Qt::SolidLine);
         else
@@ -83,7 +84,7 @@ void AfcTabWindow::buildRangeLabels(int tab, TwipsCanvas* frame, const std::arra
     AfcControls& k = m_controls;
     const QColor grey(128, 128, 128);
     const auto label = [&](const char* name, const char* caption, QPoint place) {
-        return parts::label(frame, parts::indexed(name, tab), QLatin1String(caption),
+        return parts::label(frame, winui::indexedName(name, tab), QLatin1String(caption),
                             QRect(place, QSize(1335, 135)), grey, parts::terminalFont(),
                             Qt::AlignLeft | Qt::AlignTop);
     };
@@ -97,7 +98,7 @@ void AfcTabWindow::buildTminThermLabels(int channel, TwipsCanvas* frame, int the
     const auto c = static_cast<std::size_t>(channel);
     const auto label = [&](const char* name, const char* caption, double units, int top) {
         const int left = static_cast<int>(designGraph().XCord(static_cast<float>(units))) - 850;
-        return parts::label(frame, parts::indexed(name, channel), QLatin1String(caption),
+        return parts::label(frame, winui::indexedName(name, channel), QLatin1String(caption),
                             QRect(left, top, 1815, 255), colours::DarkRed, parts::terminalFont(),
                             Qt::AlignHCenter | Qt::AlignTop);
     };
@@ -109,7 +110,7 @@ void AfcTabWindow::buildPwmLabels(int tab, TwipsCanvas* frame, int left, QSize m
     const auto t = static_cast<std::size_t>(tab);
     const auto label = [&](const char* name, const char* caption, double duty, QSize size) {
         const int top = static_cast<int>(designGraph().YCord(static_cast<float>(duty))) - 100;
-        return parts::label(frame, parts::indexed(name, tab), QLatin1String(caption),
+        return parts::label(frame, winui::indexedName(name, tab), QLatin1String(caption),
                             QRect(QPoint(left, top), size), colours::DarkBlue, parts::terminalFont(),
                             Qt::AlignLeft | Qt::AlignTop);
     };

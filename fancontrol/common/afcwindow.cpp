@@ -1,12 +1,12 @@
 #include "fancontrol/common/afcwindow.h"
 
-#include "fancontrol/common/afcchannels.h"
 #include "fancontrol/common/afcload.h"
 #include "fancontrol/common/afctexts.h"
 #include "fancontrol/common/tabcontrol.h"
 #include "fancontrol/common/temperaturesliders.h"
 #include "fancontrol/common/twipscanvas.h"
 #include "model/chipio.h"
+#include "model/features.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "platform/winui/twips.h"
@@ -82,7 +82,7 @@ void AfcWindow::forceFanBehaviors(const std::array<int, 3>& behaviors) {
     // Each write keeps the output's other configuration bits.
     for (std::size_t t = 0; t < 3; ++t) {
         const shell::ReadCheck check;
-        pwmOutput(static_cast<int>(t)).SetFanBehavior(behaviors[t]);
+        features::pwm(static_cast<int>(t)).SetFanBehavior(behaviors[t]);
         if (check.ok())
             m_controls.FanBehaviorCOMBO[t]->setCurrentIndex(behaviors[t]);
     }
@@ -94,14 +94,14 @@ void AfcWindow::showTabReadings(int channel, int tab, const QString& temperature
     AfcControls& k = m_controls;
     // A reading that failed leaves its line and label as they were.
     if (const auto T = shell::readOrNone(
-            [channel] { return chipio::roundHalfEven(temperatureChannel(channel).ValueTemp()); })) {
+            [channel] { return chipio::roundHalfEven(features::temperature(channel).ValueTemp()); })) {
         TwipsLine* tempLine = k.CurrentTempLine[c];
         tempLine->setX1(XCord(static_cast<float>(*T + temperatureOffset())));
         tempLine->setX2(tempLine->x1());
         k.CurrentTempLBL[c]->setCaption(currentTemperatureText(temperaturePrefix, *T));
         k.CurrentTempLBL[c]->setLeft(tempLine->x1() - 500);
     }
-    if (const auto duty = shell::readOrNone([tab] { return pwmOutput(tab).PWMDutyCycle(); })) {
+    if (const auto duty = shell::readOrNone([tab] { return features::pwm(tab).PWMDutyCycle(); })) {
         TwipsLine* dutyLine = k.CurrentPWMLine[t];
         dutyLine->setY1(YCord(static_cast<float>(*duty)));
         dutyLine->setY2(dutyLine->y1());
@@ -115,7 +115,7 @@ void AfcWindow::showReadings(int i, QString (*temperatureText)(double)) {
     AfcControls& k = m_controls;
     // A reading that failed leaves its line and caption as they were.
     if (const auto T =
-            shell::readOrNone([i] { return static_cast<float>(temperatureChannel(i).ValueTemp()); })) {
+            shell::readOrNone([i] { return static_cast<float>(features::temperature(i).ValueTemp()); })) {
         const float place = *T + static_cast<float>(temperatureOffset());
         TwipsLine* tempLine = k.CurrentTempLine[u];
         tempLine->setX1(XCord(place));
@@ -124,7 +124,7 @@ void AfcWindow::showReadings(int i, QString (*temperatureText)(double)) {
                                         temperatureText(static_cast<double>(place) - temperatureOffset()) +
                                         QStringLiteral("C"));
     }
-    if (const auto duty = shell::readOrNone([i] { return pwmOutput(i).PWMDutyCycle(); })) {
+    if (const auto duty = shell::readOrNone([i] { return features::pwm(i).PWMDutyCycle(); })) {
         TwipsLine* dutyLine = k.CurrentPWMLine[u];
         dutyLine->setY1(YCord(static_cast<float>(*duty)));
         dutyLine->setY2(dutyLine->y1());
@@ -135,19 +135,19 @@ void AfcWindow::showReadings(int i, QString (*temperatureText)(double)) {
 
 void AfcWindow::EnableDynamicTminCHK_Click(int Index) {
     if (validIndex(Index))
-        temperatureChannel(channelOfDynamicTminBox(Index))
+        features::temperature(channelOfDynamicTminBox(Index))
             .SetDynamicTminEnabled(ticked(m_controls.EnableDynamicTminCHK[static_cast<std::size_t>(Index)]));
 }
 
 void AfcWindow::CopyOpPtCHK_Click(int Index) {
     if (validIndex(Index))
-        temperatureChannel(Index).SetCopyTempToOpPt(
+        features::temperature(Index).SetCopyTempToOpPt(
             ticked(m_controls.CopyOpPtCHK[static_cast<std::size_t>(Index)]));
 }
 
 void AfcWindow::AllowPWMOffCHK_Click(int Index) {
     if (validIndex(Index))
-        acousticsOfFan(Index).SetEnableTmin_HystBelow(
+        features::fan(Index).Acoustics().SetEnableTmin_HystBelow(
             ticked(m_controls.AllowPWMOffCHK[static_cast<std::size_t>(Index)]));
 }
 
@@ -157,7 +157,7 @@ void AfcWindow::FanBehaviorCOMBO_Click(int Index) {
     // Only a fan behaviour fits the field; no choice writes nothing.
     const int behavior = m_controls.FanBehaviorCOMBO[static_cast<std::size_t>(Index)]->currentIndex();
     if (behavior >= 0 && behavior <= 7)
-        pwmOutput(Index).SetFanBehavior(behavior);
+        features::pwm(Index).SetFanBehavior(behavior);
 }
 
 void AfcWindow::showDrivingBoxes(int tab, int behavior) {

@@ -4,6 +4,7 @@
 #include "fancontrol/common/tabcontrol.h"
 #include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/gslider.h"
+#include "platform/winui/indexedname.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,10 +13,6 @@
 #include <QPalette>
 
 namespace fancontrol::parts {
-
-QString indexed(const char* name, int index) {
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
-}
 
 QFont smallFont(const QWidget* w, double points) {
     QFont f = w->font();
@@ -53,7 +50,7 @@ QFont serifListFont() {
 QComboBox* fanBehaviorList(QWidget* parent, int index, QLabel* caption, QRect twips, bool enabled,
                            const std::optional<QFont>& font, const QString& toolTip) {
     auto* combo = new QComboBox(parent);
-    combo->setObjectName(indexed("FanBehaviorCOMBO", index));
+    combo->setObjectName(winui::indexedName("FanBehaviorCOMBO", index));
     for (const char* text : FanBehaviorTexts)
         combo->addItem(QLatin1String(text));
     combo->setCurrentIndex(-1);
@@ -122,10 +119,10 @@ QGroupBox* measuredFrame(QWidget* window, AfcControls& controls, const QFont& la
     for (int i = 0; i < 3; ++i) {
         const auto u = static_cast<std::size_t>(i);
         controls.CurrentTempLBL[u] =
-            label(frame, indexed("CurrentTempLBL", i), QStringLiteral("Current Temp (XC)"),
+            label(frame, winui::indexedName("CurrentTempLBL", i), QStringLiteral("Current Temp (XC)"),
                   QRectF(120, 240 + 480 * i, 1935, 255), Reading[u], labelFont, alignment);
         controls.CurrentPWMLBL[u] =
-            label(frame, indexed("CurrentPWMLBL", i), QStringLiteral("Current PWM (X%)"),
+            label(frame, winui::indexedName("CurrentPWMLBL", i), QStringLiteral("Current PWM (X%)"),
                   QRectF(120, 480 + 480 * i, 1935, 255), Reading[u], labelFont, alignment);
     }
     return frame;
@@ -137,7 +134,7 @@ QWidget* channelTab(AfcControls& controls, int c) {
     QWidget* page = controls.TempTab->addTab(QLatin1String(Captions[u]));
     const auto at = [](int top) { return QRect(120, top, 1935, 375); };
     const auto make = [&](const char* name, int top, double max, double value) {
-        return slider(page, indexed(name, c), at(top), max, value);
+        return slider(page, winui::indexedName(name, c), at(top), max, value);
     };
     AfcControls& k = controls;
     k.MaxTempLimitSlider[u] = make("MaxTempLimitSlider", 360, 255, 0);
@@ -148,8 +145,8 @@ QWidget* channelTab(AfcControls& controls, int c) {
     k.TRangeSlider[u] = make("TRangeSlider", 2160, 15, 15);
     k.THYSTSlider[u] = make("THYSTSlider", 2520, 15, 10);
     k.CopyOpPtCHK[u] =
-        checkBox(page, indexed("CopyOpPtCHK", c), QStringLiteral("Copy to OpPt"), 120, 3000, 1935);
-    k.EnableDynamicTminCHK[u] = checkBox(page, indexed("EnableDynamicTminCHK", c),
+        checkBox(page, winui::indexedName("CopyOpPtCHK", c), QStringLiteral("Copy to OpPt"), 120, 3000, 1935);
+    k.EnableDynamicTminCHK[u] = checkBox(page, winui::indexedName("EnableDynamicTminCHK", c),
                                          QStringLiteral("Enable Dynamic tmin"), 120, 3240, 1935);
     return page;
 }
@@ -158,20 +155,25 @@ void fanTab(AfcControls& controls, int f, const FanTabDesign& design) {
     const auto u = static_cast<std::size_t>(f);
     AfcControls& k = controls;
     QWidget* page = k.FanTab->addTab(QStringLiteral("PWM %1").arg(f + 1));
-    k.MinPWMSlider[u] = slider(page, indexed("MinPWMSlider", f), QRect(120, 360, 2535, 375), 255, 50);
-    k.MaxPWMSlider[u] = slider(page, indexed("MaxPWMSlider", f), QRect(3000, 360, 2535, 375), 255, 200);
+    k.MinPWMSlider[u] =
+        slider(page, winui::indexedName("MinPWMSlider", f), QRect(120, 360, 2535, 375), 255, 50);
+    k.MaxPWMSlider[u] =
+        slider(page, winui::indexedName("MaxPWMSlider", f), QRect(3000, 360, 2535, 375), 255, 200);
 
     auto* behaviorLabel = new QLabel(design.behaviorCaption, page);
-    behaviorLabel->setObjectName(indexed("Label2", f));
+    behaviorLabel->setObjectName(winui::indexedName("Label2", f));
     behaviorLabel->setFont(smallFont(page, 7));
     TwipsCanvas::place(behaviorLabel, 120, 720, 1035, 240);
-    k.RedBox[u] = filled(page, indexed("RedBox", f), QColor(255, 192, 192), QRect(1200, 765, 135, 135));
-    k.GreenBox[u] = filled(page, indexed("GreenBox", f), QColor(192, 255, 192), QRect(1320, 765, 135, 135));
-    k.BlueBox[u] = filled(page, indexed("BlueBox", f), QColor(192, 255, 255), QRect(1440, 765, 135, 135));
+    k.RedBox[u] =
+        filled(page, winui::indexedName("RedBox", f), QColor(255, 192, 192), QRect(1200, 765, 135, 135));
+    k.GreenBox[u] =
+        filled(page, winui::indexedName("GreenBox", f), QColor(192, 255, 192), QRect(1320, 765, 135, 135));
+    k.BlueBox[u] =
+        filled(page, winui::indexedName("BlueBox", f), QColor(192, 255, 255), QRect(1440, 765, 135, 135));
 
     k.FanBehaviorCOMBO[u] = fanBehaviorList(page, f, behaviorLabel, QRect(120, 960, 5535, design.listHeight),
                                             true, design.listFont);
-    k.AllowPWMOffCHK[u] = checkBox(page, indexed("AllowPWMOffCHK", f),
+    k.AllowPWMOffCHK[u] = checkBox(page, winui::indexedName("AllowPWMOffCHK", f),
                                    QStringLiteral("Allow PWM to switch off"), 120, 1320, 2535);
 }
 

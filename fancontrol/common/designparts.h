@@ -43,8 +43,6 @@ namespace parts {
 
 inline constexpr char SliderTip[] = "Slide this to adjust the Fan Speed";
 
-// A control array member's name: "name_index".
-QString indexed(const char* name, int index);
 // The widget's font at another size.
 QFont smallFont(const QWidget* w, double points);
 // The graphs' bold fixed-pitch caption font.

@@ -5,6 +5,7 @@
 #include "fancontrol/common/tabcontrol.h"
 #include "fancontrol/common/twipscanvas.h"
 #include "model/globals.h"
+#include "platform/winui/indexedname.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -37,7 +38,7 @@ void FirstFamilyTabWindow::openTabs(const std::array<int, 3>& behaviors) {
 void FirstFamilyTabWindow::buildTabFoot(int tab, TwipsCanvas* frame, const TabFoot& foot) {
     const auto t = static_cast<std::size_t>(tab);
     auto* box = new QCheckBox(QStringLiteral("Enable Dynamic tmin"), frame);
-    box->setObjectName(parts::indexed("EnableDynamicTminCHK", tab));
+    box->setObjectName(winui::indexedName("EnableDynamicTminCHK", tab));
     const QFont small = parts::smallFont(box, 7);
     box->setFont(small);
     // As wide as the frame allows, so that the caption shows on one line.
@@ -45,7 +46,7 @@ void FirstFamilyTabWindow::buildTabFoot(int tab, TwipsCanvas* frame, const TabFo
     m_controls.EnableDynamicTminCHK[t] = box;
 
     auto* behaviorLabel = new QLabel(QStringLiteral("Fan Behavior:"), frame);
-    behaviorLabel->setObjectName(parts::indexed("Label2", foot.labelIndex));
+    behaviorLabel->setObjectName(winui::indexedName("Label2", foot.labelIndex));
     behaviorLabel->setWordWrap(true);
     behaviorLabel->setFont(small);
     TwipsCanvas::place(behaviorLabel, 120, 5760, foot.labelWidth, 495);

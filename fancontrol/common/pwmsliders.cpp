@@ -1,12 +1,12 @@
 #include "fancontrol/common/pwmsliders.h"
 
-#include "fancontrol/common/afcchannels.h"
 #include "fancontrol/common/afcgraph.h"
 #include "fancontrol/common/afctexts.h"
 #include "fancontrol/common/pwmlabels.h"
 #include "fancontrol/common/tabcontrol.h"
 #include "fancontrol/common/twipscanvas.h"
 #include "model/chipio.h"
+#include "model/features.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "shell/chipwindow.h"
@@ -83,7 +83,7 @@ void PwmSliders::commit(PwmSlider slider, int index) {
         return;
     display(slider, index);
     // The slider's own tab names the output, whichever tab is in view by now.
-    PWM& pwm = pwmOutput(index);
+    PWM& pwm = features::pwm(index);
     const auto i = static_cast<std::size_t>(index);
     if (slider == PwmSlider::Max)
         pwm.SetMaxPWMDutyCycle(chipio::roundHalfEven(m_controls.MaxPWMSlider[i]->value()));

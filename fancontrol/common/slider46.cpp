@@ -1,8 +1,8 @@
 #include "fancontrol/common/slider46.h"
 
-#include "fancontrol/common/afcchannels.h"
 #include "fancontrol/common/afctexts.h"
 #include "model/chipio.h"
+#include "model/features.h"
 #include "model/globals.h"
 
 namespace fancontrol {
@@ -29,22 +29,22 @@ instruments::GSlider* slider46(const AfcControls& controls, Slider46 kind, int i
 void writeSlider46(Slider46 kind, int index, double value) {
     switch (kind) {
     case Slider46::MaxPWM:
-        pwmOutput(index).SetMaxPWMDutyCycle(chipio::roundHalfEven(value));
+        features::pwm(index).SetMaxPWMDutyCycle(chipio::roundHalfEven(value));
         break;
     case Slider46::MinPWM:
-        pwmOutput(index).SetMinPWMDutyCycle(chipio::roundHalfEven(value));
+        features::pwm(index).SetMinPWMDutyCycle(chipio::roundHalfEven(value));
         break;
     case Slider46::Tmin:
-        temperatureChannel(index).SetTmin(chipio::roundHalfEven(value - temperatureOffset()));
+        features::temperature(index).SetTmin(chipio::roundHalfEven(value - temperatureOffset()));
         break;
     case Slider46::Therm:
-        temperatureChannel(index).SetTHERM(static_cast<float>(value - temperatureOffset()));
+        features::temperature(index).SetTHERM(static_cast<float>(value - temperatureOffset()));
         break;
     case Slider46::Trange:
-        temperatureChannel(index).SetTrange_(chipio::roundHalfEven(value));
+        features::temperature(index).SetTrange_(chipio::roundHalfEven(value));
         break;
     case Slider46::Thyst:
-        temperatureChannel(index).SetThyst(chipio::roundHalfEven(value));
+        features::temperature(index).SetThyst(chipio::roundHalfEven(value));
         break;
     }
 }

@@ -1,10 +1,10 @@
 #include "fancontrol/common/temperaturesliders.h"
 
-#include "fancontrol/common/afcchannels.h"
 #include "fancontrol/common/afcgraph.h"
 #include "fancontrol/common/afctexts.h"
 #include "fancontrol/common/twipscanvas.h"
 #include "model/chipio.h"
+#include "model/features.h"
 #include "model/globals.h"
 #include "platform/instruments/gslider.h"
 #include "shell/chipwindow.h"
@@ -170,7 +170,7 @@ void TemperatureSliders::commit(TempSlider slider, int index) {
 }
 
 void writeTemperatureSlider(TempSlider slider, int index, double value) {
-    Temperature& channel = temperatureChannel(index);
+    Temperature& channel = features::temperature(index);
     switch (slider) {
     case TempSlider::Trange:
         channel.SetTrange_(std::clamp(chipio::roundHalfEven(value), 0, 15));

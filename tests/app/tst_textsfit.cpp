@@ -4,6 +4,7 @@
 #include "fancontrol/common/twipscanvas.h"
 #include "platform/instruments/lgauge.h"
 #include "platform/winui/designfonts.h"
+#include "platform/winui/wrappingcheckbox.h"
 #include "settings/tempfields.h"
 #include "spy/commsfrm.h"
 #include "tests/support/overlaps.h"
@@ -128,9 +129,19 @@ void checkButton(const QAbstractButton* button, const QString& text, QStringList
     else if (qobject_cast<const QRadioButton*>(button))
         element = QStyle::SE_RadioButtonContents;
     QRect room = button->style()->subElementRect(element, &opt, button);
+    const QString shown = shownText(text);
+    if (qobject_cast<const winui::WrappingCheckBox*>(button)) {
+        // The whole caption, wrapped at its words, lies within the room beside the indicator.
+        const QRect wrapped =
+            button->fontMetrics().boundingRect(room, winui::WrappingCheckBox::TextFlags, text);
+        if (wrapped.width() > room.width())
+            out << misfit(button, shown, wrapped.width(), room.width());
+        if (!room.contains(wrapped))
+            out << misfit(button, shown, wrapped.height(), room.height(), "high");
+        return;
+    }
     if (element == QStyle::SE_PushButtonContents && !opt.icon.isNull())
         room.setWidth(room.width() - opt.iconSize.width() - 4);
-    const QString shown = shownText(text);
     const int needs = textWidth(button->fontMetrics(), shown);
     if (needs > room.width())
         out << misfit(button, shown, needs, room.width());
@@ -468,13 +479,23 @@ void TstTextsFit::findsTextsThatDoNotFit() {
     auto* hiddenCut = new QLabel(text, &window);
     hiddenCut->setGeometry(0, 120, 10, 20);
     hiddenCut->hide();
+    // A caption that wraps: whole on three lines, cut on one.
+    const QString caption = QStringLiteral("Drive fans to 100% on THERM");
+    auto* wraps = new winui::WrappingCheckBox(caption, &window);
+    wraps->setGeometry(0, 150, 89, 57);
+    auto* wrapCut = new winui::WrappingCheckBox(caption, &window);
+    wrapCut->setObjectName(QStringLiteral("cutWrapCHK"));
+    wrapCut->setGeometry(100, 150, 89, 20);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QStringList found = checkShownTexts(&window);
-    QCOMPARE(found.size(), 3);
+    QCOMPARE(found.size(), 4);
     QVERIFY(found[0].startsWith(QLatin1String("QLabel cutLBL: \"Fan Behavior\"")));
     QVERIFY(found[1].startsWith(QLatin1String("QCheckBox cutCHK")));
     QVERIFY(found[2].startsWith(QLatin1String("QComboBox cutCOMBO: \"Fan BehaviorFan Behavior\"")));
+    QVERIFY2(found[3].startsWith(QLatin1String("winui::WrappingCheckBox cutWrapCHK")) &&
+                 found[3].contains(QLatin1String("high")),
+             qPrintable(found[3]));
     QVERIFY(checkText(fits, text + QLatin1Char('x')).size() == 1);
 }
 
@@ -558,10 +579,6 @@ void TstTextsFit::everyTextShowsWhole() {
                 found << checkText(c, text);
         }
     }
-    // Left as it is, with the reason: the box is designed 1335 x 855 twips for its caption on
-    // two lines, and a check box of the toolkit draws its caption on one.
-    if (window == QLatin1String("Advanced46AFCForm"))
-        found.removeIf([](const QString& f) { return f.startsWith(QLatin1String("QCheckBox FTHERMCHK:")); });
     found.removeDuplicates();
     // A picture of the window for the one who looks into a failure.
     if (const QString folder = qEnvironmentVariable("XFC_TEXTS_PICTURES"); !folder.isEmpty())
