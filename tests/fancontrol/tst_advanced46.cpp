@@ -15,12 +15,14 @@
 #include <QFrame>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
 
 using fancontrol::Advanced46AFCForm;
+using fancontrol::TabControl;
 using fancontrol::TwipsLabel;
 using fancontrol::TwipsLine;
 using instruments::GSlider;
@@ -98,6 +100,14 @@ private slots:
     void closingDuringLoad();
     void tempTabChosenDuringLoad();
     void everyControlInsideTheWindow();
+    void opensOnLocalTab();
+    void curvesTakeTheirOwnTrange_data();
+    void curvesTakeTheirOwnTrange();
+    void trangeReplacesThermLine_data();
+    void trangeReplacesThermLine();
+    void readingPlaces_data();
+    void readingPlaces();
+    void tempTabClickReadsItsChannel();
 };
 
 void TstAdvanced46::init() {
@@ -109,6 +119,8 @@ void TstAdvanced46::cleanup() {
     if (m_window)
         m_window->close();
     m_bench.reset();
+    // The extra resolution a test gave the readings is the program's, not the bench's.
+    modelstate::setExtraRes(0, 0, 0);
 }
 
 void TstAdvanced46::opensOnRemote1() {
@@ -481,6 +493,171 @@ void TstAdvanced46::everyControlInsideTheWindow() {
     QCOMPARE(visibleLines("TminLine_", 3), QString());
     find<QCheckBox>("DisplayGraphCHK_6")->setChecked(true);
     QCOMPARE(visibleLines("TminLine_", 3), "TminLine_0 TminLine_1 TminLine_2");
+}
+
+// After its load has gone through the three temperature tabs, the window shows "Local".
+void TstAdvanced46::opensOnLocalTab() {
+    open({{0x5C, 0x20}});
+    TabControl* tabs = m_window->controls().TempTab;
+    QCOMPARE(tabs->Tab(), 0);
+    QCOMPARE(tabs->tabBar()->currentIndex(), 0);
+    QCOMPARE(tabs->tabBar()->tabText(tabs->tabBar()->currentIndex()), "Local");
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(slider("TMINSlider_0")->isVisible());
+    QVERIFY(!slider("TMINSlider_2")->isVisible());
+}
+
+void TstAdvanced46::curvesTakeTheirOwnTrange_data() {
+    QTest::addColumn<int>("behavior");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<double>("rampEndX");
+    // Tmin 100, Min PWM 64, Max PWM 255: the ramps end at Tmin + Trange, 8535 / 255 twips a unit:
+    // local 6.67C (107), remote 1 20C (120), remote 2 40C (140).
+    QTest::newRow("remote 1 alone") << 0 << 1 << 4016.47;
+    QTest::newRow("local and remote 2: local") << 5 << 0 << 3581.35;
+    QTest::newRow("local and remote 2: remote 2") << 5 << 2 << 4685.88;
+    QTest::newRow("all three: local") << 6 << 0 << 3581.35;
+    QTest::newRow("all three: remote 1") << 6 << 1 << 4016.47;
+    QTest::newRow("all three: remote 2") << 6 << 2 << 4685.88;
+}
+
+// Each channel's curve on the shared graph ramps over its own Trange.
+void TstAdvanced46::curvesTakeTheirOwnTrange() {
+    QFETCH(int, behavior);
+    QFETCH(int, channel);
+    QFETCH(double, rampEndX);
+    open({{0x5C, behavior << 5}});
+    m_window->timer()->stop();
+    m_window->controls().FTHERMCHK->setChecked(false);
+    const std::array<int, 3> codes = {5, 10, 13};
+    for (int c = 0; c < 3; ++c) {
+        const QString n = QString::number(c);
+        slider("TMINSlider_" + n)->setValue(100);
+        slider("TTHERMSlider_" + n)->setValue(255);
+        slider("TRangeSlider_" + n)->setValue(codes[static_cast<std::size_t>(c)]);
+    }
+    slider("MinPWMSlider_0")->setValue(64);
+    slider("MaxPWMSlider_0")->setValue(255);
+    // The ramp, segment 2 of the channel's block, ends at Max PWM where the ramp ends.
+    TwipsLine* ramp = m_window->HeatingLine(13 * channel + 2);
+    QVERIFY(ramp->isVisible());
+    QVERIFY2(near(ramp->x2(), rampEndX) && near(ramp->y2(), 120.0),
+             qPrintable(QString("at %1, %2").arg(ramp->x2()).arg(ramp->y2())));
+}
+
+void TstAdvanced46::trangeReplacesThermLine_data() {
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<double>("therm");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("local") << true << 0 << 180.0 << 6024.71 << "Ttherm (116C)";
+    QTest::newRow("remote 1") << true << 1 << 200.0 << 6694.12 << "Ttherm (136C)";
+    QTest::newRow("remote 2, sign and magnitude") << false << 2 << 200.0 << 6694.12 << "Ttherm (73C)";
+}
+
+// A THERM slider holding a value it has not shown yet: moving the channel's Trange places the
+// THERM line and writes the THERM caption from it, and writes nothing to the chip.
+void TstAdvanced46::trangeReplacesThermLine() {
+    QFETCH(bool, extended);
+    QFETCH(int, channel);
+    QFETCH(double, therm);
+    QFETCH(double, x);
+    QFETCH(QString, caption);
+    open({{0x5C, 0xC0}}, extended);
+    m_window->timer()->stop();
+    const QString n = QString::number(channel);
+    GSlider* thermSlider = slider("TTHERMSlider_" + n);
+    {
+        const QSignalBlocker quiet(thermSlider);
+        thermSlider->setValue(therm);
+    }
+    QVERIFY(!near(line("TTHERMLine_" + n)->x1(), x));
+    GSlider* trange = slider("TRangeSlider_" + n);
+    trange->setValue(trange->value() == 3 ? 4 : 3);
+    TwipsLine* l = line("TTHERMLine_" + n);
+    QVERIFY2(near(l->x1(), x) && near(l->x2(), x), qPrintable(QString::number(l->x1())));
+    QCOMPARE(thermSlider->caption(), caption);
+    QVERIFY(writes().isEmpty());
+}
+
+void TstAdvanced46::readingPlaces_data() {
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<double>("quarters");
+    QTest::addColumn<QString>("tempText");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<int>("duty");
+    QTest::addColumn<QString>("dutyText");
+    QTest::addColumn<double>("y");
+    // 8535 / 255 twips a temperature unit; the duty 0 at 3930 and 255 at 120.
+    QTest::newRow("sign and magnitude, coldest at the left edge")
+        << false << 0 << 0xFF << 0.0 << "Local Temp: -127C" << 0.0 << 2 << "PWM 1 Duty Cycle:  0" << 3900.12;
+    QTest::newRow("sign and magnitude, hottest") << false << 1 << 0x7F << 0.0 << "Ext 1 Temp:  127C"
+                                                 << 8501.53 << 254 << "PWM 2 Duty Cycle:  99" << 134.94;
+    QTest::newRow("sign and magnitude, 25C") << false << 2 << 25 << 0.0 << "Ext 2 Temp:  25C" << 5087.53
+                                             << 128 << "PWM 3 Duty Cycle:  50" << 2017.53;
+    QTest::newRow("offset, hottest at the right edge") << true << 0 << 0xFF << 0.0 << "Local Temp:  191C"
+                                                       << 8535.0 << 1 << "PWM 1 Duty Cycle:  0" << 3915.06;
+    // Not rounded: the marker stands at the half degree.
+    QTest::newRow("offset, 24.5C") << true << 0 << 88 << 0.5 << "Local Temp:  24.5C" << 2962.15 << 0
+                                   << "PWM 1 Duty Cycle:  0" << 3930.0;
+    QTest::newRow("offset, 25.5C") << true << 1 << 89 << 0.5 << "Ext 1 Temp:  25.5C" << 2995.62 << 255
+                                   << "PWM 2 Duty Cycle:  100" << 120.0;
+    QTest::newRow("sign and magnitude, 25.25C") << false << 2 << 25 << 0.25 << "Ext 2 Temp:  25.25C" << 5095.9
+                                                << 3 << "PWM 3 Duty Cycle:  1" << 3885.18;
+}
+
+// Each reading's text and marker place, in both temperature codings.
+void TstAdvanced46::readingPlaces() {
+    QFETCH(bool, extended);
+    QFETCH(int, channel);
+    QFETCH(int, value);
+    QFETCH(double, quarters);
+    QFETCH(QString, tempText);
+    QFETCH(double, x);
+    QFETCH(int, duty);
+    QFETCH(QString, dutyText);
+    QFETCH(double, y);
+    open({{0x5C, 0xE0}, {0x5D, 0xE0}, {0x5E, 0xE0}}, extended); // manual: the duties stay as set
+    // The extra resolution the program keeps, by remote 1, local, remote 2.
+    std::array<double, 3> extra{};
+    extra[channel == 0 ? 1 : (channel == 1 ? 0 : 2)] = quarters;
+    modelstate::setExtraRes(extra[0], extra[1], extra[2]);
+    m_bench->board().setReg(
+        static_cast<uint8_t>(std::array{0x26, 0x25, 0x27}[static_cast<std::size_t>(channel)]),
+        static_cast<uint8_t>(value));
+    m_bench->board().setReg(static_cast<uint8_t>(0x30 + channel), static_cast<uint8_t>(duty));
+    const auto c = static_cast<std::size_t>(channel);
+    const auto& k = m_window->controls();
+    QTRY_COMPARE(k.CurrentTempLBL[c]->caption(), tempText);
+    QTRY_COMPARE(k.CurrentPWMLBL[c]->caption(), dutyText);
+    TwipsLine* temp = k.CurrentTempLine[c];
+    QVERIFY2(near(temp->x1(), x) && near(temp->x2(), x), qPrintable(QString::number(temp->x1())));
+    TwipsLine* pwm = k.CurrentPWMLine[c];
+    QVERIFY2(near(pwm->y1(), y) && near(pwm->y2(), y), qPrintable(QString::number(pwm->y1())));
+}
+
+// Choosing a temperature tab reads that channel's four settings again, and only that channel's.
+void TstAdvanced46::tempTabClickReadsItsChannel() {
+    open({{0x5C, 0x20}});
+    m_window->timer()->stop();
+    // Remote 2 changed on the chip: Tmin 48C, THERM 100C, Trange 16C, Thyst 5C.
+    for (const auto& [reg, value] : Registers{{0x69, 0x70}, {0x6C, 0xA4}, {0x61, 0x9C}, {0x6E, 0x50}})
+        m_bench->board().setReg(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+    m_bench->board().clearTrace();
+    chooseTempTab(2);
+    const QStringList seen = transfers(trace());
+    QCOMPARE(seen.mid(0, 4), reads({"69", "6C", "61", "6E"}));
+    for (const char* other : {"67", "68", "6A", "6B", "5F", "60", "6D"})
+        QVERIFY2(!seen.contains("usb-read 2E " + QLatin1String(other)), qPrintable(seen.join(", ")));
+    QCOMPARE(slider("TMINSlider_2")->value(), 112.0);
+    QCOMPARE(slider("TMINSlider_2")->caption(), "Tmin (48C)");
+    QCOMPARE(slider("TTHERMSlider_2")->value(), 164.0);
+    QCOMPARE(slider("TRangeSlider_2")->caption(), "Trange: 16C");
+    QCOMPARE(slider("THYSTSlider_2")->caption(), "Thyst: 5C");
+    QVERIFY(!writes().join(',').contains(" 61 ") && !writes().join(',').contains(" 6E "));
 }
 
 QTEST_MAIN(TstAdvanced46)

@@ -98,6 +98,10 @@ private slots:
     void closeEndsPolling();
     void closingDuringSlowTick();
     void everyControlInsideTheWindow();
+    void dynamicTminFollowsItsChannels_data();
+    void dynamicTminFollowsItsChannels();
+    void trangeBandWidth_data();
+    void trangeBandWidth();
 };
 
 void TstAdvancedAfc::init() {
@@ -605,6 +609,15 @@ void TstAdvancedAfc::readings_data() {
     QTest::newRow("remote 2 191C, duty 255")
         << true << Registers{{0x27, 0xFF}, {0x32, 0xFF}} << 2 << "Ext 2 Temp:  191C" << 5775.0
         << "PWM 3 Duty Cycle:  100" << 240.0;
+    // Rounded down, not to the nearest: 0.78, 1.96 and 99.61 percent.
+    QTest::newRow("local 25C, duty 2") << true << Registers{{0x26, 0x59}, {0x30, 2}} << 0
+                                       << "Local Temp:  25C" << 2015.59 << "PWM 1 Duty Cycle:  0" << 3657.98;
+    QTest::newRow("remote 1 -5C, duty 5")
+        << true << Registers{{0x25, 59}, {0x31, 5}} << 1 << "Ext 1 Temp: -5C" << 1336.18
+        << "PWM 2 Duty Cycle:  1" << 3617.45;
+    QTest::newRow("remote 2 191C, duty 254")
+        << true << Registers{{0x27, 0xFF}, {0x32, 254}} << 2 << "Ext 2 Temp:  191C" << 5775.0
+        << "PWM 3 Duty Cycle:  99" << 253.51;
 }
 
 void TstAdvancedAfc::readings() {
@@ -813,6 +826,77 @@ void TstAdvancedAfc::everyControlInsideTheWindow() {
     QCOMPARE(find<TwipsLabel>("TempRangeHigh1LBL_1")->geometry().topLeft(), QPoint(8, 16)); // 120, 480 twips
     QVERIFY(frame->geometry().bottom() < m_window->controls().FanTab->geometry().top() + 1);
     QVERIFY(m_window->findChild<QWidget*>("RefreshCMD")->isHidden());
+}
+
+void TstAdvancedAfc::dynamicTminFollowsItsChannels_data() {
+    QTest::addColumn<int>("dynamicBits");
+    QTest::addColumn<QStringList>("tminReads");
+    QTest::addColumn<QList<int>>("following");
+    QTest::newRow("local") << 0x40 << QStringList{"68"} << QList<int>{0};
+    QTest::newRow("remote 1") << 0x20 << QStringList{"67"} << QList<int>{1};
+    QTest::newRow("local and remote 1") << 0x60 << QStringList{"68", "67"} << QList<int>{0, 1};
+}
+
+// Each channel whose dynamic Tmin box is ticked has its Tmin read after the readings, local first,
+// and its slider, caption and line follow the chip; the others stay.
+void TstAdvancedAfc::dynamicTminFollowsItsChannels() {
+    QFETCH(int, dynamicBits);
+    QFETCH(QStringList, tminReads);
+    QFETCH(QList<int>, following);
+    QVERIFY(open({{0x36, dynamicBits}, {0x67, 0x64}, {0x68, 0x64}, {0x69, 0x64}}));
+    // The chip's dynamic Tmin control moved every Tmin to 48C.
+    for (int reg : {0x67, 0x68, 0x69})
+        m_bench->board().setReg(static_cast<uint8_t>(reg), 0x70);
+    m_bench->board().clearTrace();
+    const qsizetype perTick = 6 + tminReads.size();
+    QTRY_VERIFY(trace().size() >= perTick);
+    QCOMPARE(transfers(trace()).mid(0, perTick),
+             reads(QStringList{"26", "30", "25", "31", "27", "32"} + tminReads));
+    QTRY_COMPARE(slider(QString("TMINSlider_%1").arg(following.first()))->value(), 112.0);
+    for (int c = 0; c < 3; ++c) {
+        const bool follows = following.contains(c);
+        GSlider* tmin = slider(QString("TMINSlider_%1").arg(c));
+        QCOMPARE(tmin->value(), follows ? 112.0 : 100.0);
+        QCOMPARE(tmin->caption(), follows ? "Tmin (48C)" : "Tmin (36C)");
+        QVERIFY(near(line(QString("TminLine_%1").arg(c))->x1(), m_window->XCord(follows ? 112 : 100)));
+    }
+    QVERIFY(writes().isEmpty());
+}
+
+void TstAdvancedAfc::trangeBandWidth_data() {
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<double>("code");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QString>("caption");
+    // 5775 twips for 255 units.
+    QTest::newRow("local, 6.67C") << 0 << 5.0 << 151.056 << "Trange: 6.67C";
+    QTest::newRow("remote 1, 2C") << 1 << 0.0 << 45.294 << "Trange: 2C";
+    QTest::newRow("remote 1, 16C") << 1 << 9.0 << 362.353 << "Trange: 16C";
+    QTest::newRow("remote 2, 80C") << 2 << 15.0 << 1811.765 << "Trange: 80C";
+}
+
+// A channel's Trange slider sizes that channel's band, and no other.
+void TstAdvancedAfc::trangeBandWidth() {
+    QFETCH(int, channel);
+    QFETCH(double, code);
+    QFETCH(double, width);
+    QFETCH(QString, caption);
+    QVERIFY(open());
+    m_window->timer()->stop();
+    QList<float> before;
+    for (int c = 0; c < 3; ++c)
+        before << find<TwipsShape>(QString("TRangeShape_%1").arg(c))->width();
+    GSlider* trange = slider(QString("TRangeSlider_%1").arg(channel));
+    trange->setValue(code == 0 ? 1 : code - 1);
+    trange->setValue(code);
+    for (int c = 0; c < 3; ++c) {
+        const float w = find<TwipsShape>(QString("TRangeShape_%1").arg(c))->width();
+        if (c == channel)
+            QVERIFY2(near(w, width), qPrintable(QString::number(w)));
+        else
+            QCOMPARE(w, before[c]);
+    }
+    QCOMPARE(trange->caption(), caption);
 }
 
 QTEST_MAIN(TstAdvancedAfc)

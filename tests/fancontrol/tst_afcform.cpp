@@ -65,6 +65,8 @@ private slots:
     void zeroDutyReading();
     void closingDuringSlowLoad_data();
     void closingDuringSlowLoad();
+    void dynamicTminFollowsVisibleTab_data();
+    void dynamicTminFollowsVisibleTab();
 };
 
 void TstAfcForm::init() {
@@ -322,6 +324,52 @@ void TstAfcForm::closingDuringSlowLoad() {
     // Opened again, it is a new window that loads.
     QVERIFY(open());
     QVERIFY(m_window->timer()->isActive());
+}
+
+void TstAfcForm::dynamicTminFollowsVisibleTab_data() {
+    QTest::addColumn<int>("dynamicBits");
+    QTest::addColumn<int>("visited");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("perTick");
+    QTest::addColumn<int>("watched");
+    QTest::addColumn<bool>("follows");
+    QTest::newRow("local") << 0x40 << -1 << 0 << QStringList{"26", "30", "68"} << 0 << true;
+    QTest::newRow("remote 1") << 0x20 << -1 << 1 << QStringList{"25", "31", "67"} << 1 << true;
+    QTest::newRow("remote 2") << 0x80 << -1 << 2 << QStringList{"27", "32", "69"} << 2 << true;
+    // Remote 1's box was ticked by its tab's read; with tab "PWM 1" in view it does not follow.
+    QTest::newRow("remote 1 ticked, local in view")
+        << 0x20 << 1 << 0 << QStringList{"26", "30"} << 1 << false;
+}
+
+// While the visible tab's dynamic Tmin box is ticked, each tick reads its channel's Tmin and the
+// tab's Tmin slider, label, line and band follow it.
+void TstAfcForm::dynamicTminFollowsVisibleTab() {
+    QFETCH(int, dynamicBits);
+    QFETCH(int, visited);
+    QFETCH(int, tab);
+    QFETCH(QStringList, perTick);
+    QFETCH(int, watched);
+    QFETCH(bool, follows);
+    QVERIFY(open({{0x36, dynamicBits}, {0x67, 0x64}, {0x68, 0x64}, {0x69, 0x64}}));
+    if (visited >= 0)
+        chooseTab(visited);
+    if (tab != 0 || visited >= 0)
+        chooseTab(tab);
+    const QString n = QString::number(watched);
+    QVERIFY(find<QCheckBox>("EnableDynamicTminCHK_" + n)->isChecked());
+    QCOMPARE(slider("TMINSlider_" + n)->value(), 100.0);
+    // The chip's dynamic Tmin control moved every Tmin to 48C.
+    for (int reg : {0x67, 0x68, 0x69})
+        m_bench->board().setReg(static_cast<uint8_t>(reg), 0x70);
+    m_bench->board().clearTrace();
+    QTRY_VERIFY(trace().size() >= 2 * perTick.size());
+    QCOMPARE(transfers(trace()).mid(0, 2 * perTick.size()), reads(perTick + perTick));
+    const double u = follows ? 112 : 100;
+    QCOMPARE(slider("TMINSlider_" + n)->value(), u);
+    QCOMPARE(label("TMinLBL_" + n)->caption(), follows ? "Tmin (48C)" : "Tmin (36C)");
+    QVERIFY(near(line("TminLine_" + n)->x1(), m_window->XCord(static_cast<float>(u))));
+    QVERIFY(near(find<TwipsShape>("TRangeShape_" + n)->left(), m_window->XCord(static_cast<float>(u))));
+    QVERIFY(writes().isEmpty());
 }
 
 QTEST_MAIN(TstAfcForm)

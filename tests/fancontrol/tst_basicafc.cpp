@@ -4,6 +4,7 @@
 #include "fancontrol/common/tabcontrol.h"
 #include "fancontrol/common/twipscanvas.h"
 #include "model/globals.h"
+#include "model/sharedstate.h"
 #include "platform/instruments/gslider.h"
 #include "shell/mainwindowlink.h"
 #include "shell/progress.h"
@@ -77,6 +78,12 @@ private slots:
     void pwmLabelsApart_data();
     void pwmLabelsApart();
     void everyControlInsideTheWindow();
+    void tabReloadReadsInOrder_data();
+    void tabReloadReadsInOrder();
+    void temperatureLabelsLeftOfTheirLines_data();
+    void temperatureLabelsLeftOfTheirLines();
+    void sliderToolTips_data();
+    void sliderToolTips();
 };
 
 void TstBasicAfc::init() {
@@ -85,6 +92,8 @@ void TstBasicAfc::init() {
 
 void TstBasicAfc::cleanup() {
     m_bench.reset();
+    // The extra resolution a test gave the readings is the program's, not the bench's.
+    modelstate::setExtraRes(0, 0, 0);
 }
 
 void TstBasicAfc::opensFromMenuAndKey_data() {
@@ -439,20 +448,30 @@ void TstBasicAfc::tickReadings_data() {
     QTest::addColumn<QString>("dutyLabel");
     QTest::addColumn<QString>("dutyText");
     QTest::addColumn<double>("dutyY");
+    QTest::addColumn<double>("localQuarters");
     QTest::newRow("PWM 3, local") << true << 2 << Registers{{0x26, 0x59}, {0x32, 0x80}}
                                   << QStringList{"usb-read 2E 26 59 ok", "usb-read 2E 32 80 ok"} << "0"
                                   << "IntTemp:  25C" << 3048.06 << "2"
-                                  << "PWM 3 Duty Cycle: 50%" << 2221.12;
+                                  << "PWM 3 Duty Cycle: 50%" << 2221.12 << 0.0;
     QTest::newRow("PWM 1, coldest and full")
         << false << 0 << Registers{{0x25, 0xFF}, {0x30, 0xFF}}
         << QStringList{"usb-read 2E 25 FF ok", "usb-read 2E 30 FF ok"} << "1"
         << "ExtTemp1: -127C" << 1200.0 << "0"
-        << "PWM 1 Duty Cycle: 100%" << 600.0;
+        << "PWM 1 Duty Cycle: 100%" << 600.0 << 0.0;
     QTest::newRow("PWM 2, coldest offset")
         << true << 1 << Registers{{0x27, 0x00}, {0x31, 0x01}}
         << QStringList{"usb-read 2E 27 00 ok", "usb-read 2E 31 01 ok"} << "2"
         << "ExtTemp2: -64C" << 1200.0 << "1"
-        << "PWM 2 Duty Cycle: 0%" << 3842.24;
+        << "PWM 2 Duty Cycle: 0%" << 3842.24 << 0.0;
+    // Halves go to the even neighbour.
+    QTest::newRow("PWM 3, local 24.5C") << true << 2 << Registers{{0x26, 88}, {0x32, 0x80}}
+                                        << QStringList{"usb-read 2E 26 58 ok", "usb-read 2E 32 80 ok"} << "0"
+                                        << "IntTemp:  24C" << 3027.29 << "2"
+                                        << "PWM 3 Duty Cycle: 50%" << 2221.12 << 0.5;
+    QTest::newRow("PWM 3, local 25.5C") << true << 2 << Registers{{0x26, 89}, {0x32, 0x80}}
+                                        << QStringList{"usb-read 2E 26 59 ok", "usb-read 2E 32 80 ok"} << "0"
+                                        << "IntTemp:  26C" << 3068.82 << "2"
+                                        << "PWM 3 Duty Cycle: 50%" << 2221.12 << 0.5;
 }
 
 void TstBasicAfc::tickReadings() {
@@ -466,7 +485,9 @@ void TstBasicAfc::tickReadings() {
     QFETCH(QString, dutyLabel);
     QFETCH(QString, dutyText);
     QFETCH(double, dutyY);
+    QFETCH(double, localQuarters);
     QVERIFY(open(registers, extended));
+    modelstate::setExtraRes(0, localQuarters, 0);
     if (tab != 0)
         chooseTab(tab);
     m_bench->board().clearTrace();
@@ -776,6 +797,138 @@ void TstBasicAfc::everyControlInsideTheWindow() {
         for (const QString& word : QStringList{"Fan", "Behavior:"})
             QVERIFY(caption->fontMetrics().horizontalAdvance(word) <= caption->width());
     }
+}
+
+void TstBasicAfc::tabReloadReadsInOrder_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("pointers");
+    // Max and Min PWM, the dynamic Tmin box, the fan behaviour, then the channel's high and low
+    // limits, operating point, Tmin, THERM, Trange and hysteresis.
+    QTest::newRow("PWM 2, remote 2") << 0 << 1 << QStringList{"39", "65", "36", "5D", "53", "52",
+                                                              "35", "69", "6C", "61", "6E"};
+    QTest::newRow("PWM 3, local") << 0 << 2 << QStringList{"3A", "66", "36", "5E", "51", "50",
+                                                           "34", "68", "6B", "60", "6D"};
+    QTest::newRow("back to PWM 1, remote 1")
+        << 2 << 0 << QStringList{"38", "64", "36", "5C", "4F", "4E", "33", "67", "6A", "5F", "6D"};
+}
+
+// Choosing a tab reads its output and channel from the chip in a fixed order, the progress rising
+// by one after each read and the status showing "Please wait..." until the last.
+void TstBasicAfc::tabReloadReadsInOrder() {
+    QFETCH(int, from);
+    QFETCH(int, tab);
+    QFETCH(QStringList, pointers);
+    QVERIFY(open());
+    m_window->timer()->stop();
+    if (from != 0)
+        chooseTab(from);
+    m_bench->board().clearTrace();
+    // At each change of the status panel: the progress value and the transfers done so far.
+    QStringList status;
+    MainWindowLink& link = MainWindow();
+    const auto forward = link.setPanelText;
+    link.setPanelText = [this, &status, forward](int panel, const QString& text) {
+        if (panel == 2)
+            status << QStringLiteral("%1 after %2: %3")
+                          .arg(ProgressDisplay().value())
+                          .arg(trace().size())
+                          .arg(text);
+        forward(panel, text);
+    };
+    chooseTab(tab);
+    link.setPanelText = forward;
+
+    QStringList expectedReads;
+    for (const QString& p : pointers)
+        expectedReads << "usb-read 2E " + p;
+    QCOMPARE(transfers(trace()), expectedReads);
+    QCOMPARE(ProgressDisplay().max(), 11);
+    QStringList expected{"0 after 0: Please wait..."};
+    for (int v = 1; v <= 11; ++v)
+        expected << QStringLiteral("%1 after %1: %2").arg(v).arg(v < 11 ? "Please wait..." : "");
+    QCOMPARE(status, expected);
+}
+
+void TstBasicAfc::temperatureLabelsLeftOfTheirLines_data() {
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("caption");
+    // One unit is 5295 / 255 twips from the plot area's left edge at 1200.
+    QTest::newRow("Tmin, remote 1") << true << "TMINSlider_1"
+                                    << "TminLine_1"
+                                    << "TMinLBL_1" << 104.0 << 3359.5293 << "Tmin (40C)";
+    QTest::newRow("THERM, remote 1") << true << "TTHERMSlider_1"
+                                     << "TTHERMLine_1"
+                                     << "TThermLBL_1" << 180.0 << 4937.6470 << "Ttherm (116C)";
+    QTest::newRow("operating point at the left edge, remote 1")
+        << false << "OpPointSlider_1"
+        << "OpPointLine_1"
+        << "OpPointLBL_1" << 0.0 << 1200.0 << "Operating Point (-127C)";
+    QTest::newRow("min limit, remote 1") << true << "MinTempLimitSlider_1"
+                                         << "MinTempLimitLine_1"
+                                         << "MinTempLimitLBL_1" << 30.0 << 1822.9412 << "Min Temp (-34C)";
+    QTest::newRow("max limit at the right edge, remote 1")
+        << true << "MaxTempLimitSlider_1"
+        << "MaxTempLimitLine_1"
+        << "MaxTempLimitLBL_1" << 255.0 << 6495.0 << "Max Temp (191C)";
+}
+
+// A temperature slider's label stands 850 twips left of its line, wherever the line goes.
+void TstBasicAfc::temperatureLabelsLeftOfTheirLines() {
+    QFETCH(bool, extended);
+    QFETCH(QString, slider);
+    QFETCH(QString, line);
+    QFETCH(QString, label);
+    QFETCH(double, value);
+    QFETCH(double, x);
+    QFETCH(QString, caption);
+    QVERIFY(open({}, extended));
+    m_window->timer()->stop();
+    GSlider* s = this->slider(slider);
+    // From one step away, so that the value is a change.
+    s->setValue(value == 0 ? 1 : value - 1);
+    s->setValue(value);
+    TwipsLine* l = this->line(line);
+    QVERIFY2(near(l->x1(), x) && near(l->x2(), x), qPrintable(QString::number(l->x1())));
+    QVERIFY2(near(this->label(label)->left(), x - 850),
+             qPrintable(QString::number(this->label(label)->left())));
+    QCOMPARE(this->label(label)->caption(), caption);
+}
+
+void TstBasicAfc::sliderToolTips_data() {
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<QString>("tip");
+    const QList<std::tuple<int, int, QString, QString>> tabs = {
+        {0, 1, "PWM1", "remote 1"}, {1, 2, "PWM2", "remote 2"}, {2, 0, "PWM3", "local"}};
+    for (const auto& [t, c, output, channel] : tabs) {
+        const QString T = QString::number(t);
+        const QString C = QString::number(c);
+        const auto row = [&](const QString& name, const QString& tip) {
+            QTest::addRow("%s", qPrintable(name)) << name << tip;
+        };
+        row("MaxPWMSlider_" + T, "Slide this to adjust the " + output + " max duty cycle.");
+        row("MinPWMSlider_" + T, "Slide this to adjust the " + output + " min duty cycle.");
+        const QString temp = "Slide this to adjust the " + channel + " temp ";
+        row("OpPointSlider_" + C, temp + "operating point.");
+        row("TMINSlider_" + C, temp + "Tmin.");
+        row("TTHERMSlider_" + C, temp + "THERM.");
+        row("MinTempLimitSlider_" + C, temp + "min temp limit.");
+        row("THYSTSlider_" + C, temp + "hysteresis.");
+        row("TRangeSlider_" + C, temp + "Trange.");
+        row("MaxTempLimitSlider_" + C, temp + "max temp limit.");
+    }
+}
+
+void TstBasicAfc::sliderToolTips() {
+    QFETCH(QString, slider);
+    QFETCH(QString, tip);
+    QVERIFY(open());
+    QCOMPARE(this->slider(slider)->toolTip(), tip);
 }
 
 QTEST_MAIN(TstBasicAfc)

@@ -230,6 +230,10 @@ void TstDynamicTmin::loadedValues_data() {
                                          {"MinTempLimitSlider_0", 0},
                                          {"MinPWMSlider_0", 0}}
         << "Min PWM:0% 0x0";
+    // The chip holds what the slider already shows: the caption still shows it.
+    QTest::newRow("Min PWM as designed")
+        << true << Registers{{0x64, 0x32}} << QList<QPair<QString, double>>{{"MinPWMSlider_0", 50}}
+        << "Min PWM:19% 0x32";
 }
 
 void TstDynamicTmin::loadedValues() {
