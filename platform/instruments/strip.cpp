@@ -835,7 +835,15 @@ void Strip::paintTrace(QPainter& painter, const Trace& t, const QRect& plot, dou
     }
     QPolygonF line;
     line.reserve((last - first + 1) * (t.style == Steps ? 2 : 1));
+    // A line held far off the plot (a value beyond the shown range) paints nothing in the clip.
+    const QRectF reach = QRectF(clip).adjusted(-2, -2, 2, 2);
     auto flush = [&] {
+        const QRectF b = line.boundingRect(); // a level line's box has no height: compared edge by edge
+        if (!line.isEmpty() && (b.right() < reach.left() || b.left() > reach.right() ||
+                                b.bottom() < reach.top() || b.top() > reach.bottom())) {
+            line.clear();
+            return;
+        }
         if (line.size() == 1)
             painter.drawPoint(line.front());
         else if (line.size() > 1)
