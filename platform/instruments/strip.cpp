@@ -177,89 +177,9 @@ void Strip::paintPoints() {
         return; // painted whole when shown
     const BackdropKey key = backdropKey();
     if (m_shownBackdrop != key)
-        update();                        // the scale moves with the points
-    else if (!showsPoints(key.layout)) { // e.g. a steady value on a full trace changes no pixel
-        const QRect band = m_shownBand.united(traceBand(key.layout));
-        // A steady value changes only the columns at the ends of its line, not the whole band.
-        if (std::optional<QRegion> changed = changedColumns(key.layout, band)) {
-            m_askedPoints = AskedPoints{*changed, pointsSnapshot()};
-            update(*changed);
-        } else {
-            m_askedPoints.reset();
-            update(band);
-        }
-    }
-}
-
-namespace {
-
-bool samePoint(double v, double shown) {
-    return std::isfinite(v) ? v == shown : std::isnan(shown);
-}
-
-bool samePoints(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return std::equal(x.begin(), x.end(), y.begin(), y.end(), samePoint);
-    });
-}
-
-} // namespace
-
-std::optional<QRegion> Strip::changedColumns(const Layout& l, const QRect& band) const {
-    if (!m_shown.valid || !(m_shown.layout == l) || m_shown.values.size() != m_traces.size())
-        return std::nullopt;
-    // The pixels of a line between two equal values only move along their row: what changes is
-    // around the points where the value changes or is missing, and at both ends of the trace.
-    // The margin covers the rounding of the line's ends and their caps.
-    constexpr int Margin = 3;
-    constexpr int MostPointsAdded = 16;
-    QRegion changed;
-    const auto addColumns = [&](double from, double to) {
-        const QRect columns(QPoint(static_cast<int>(std::floor(from)) - Margin, band.top()),
-                            QPoint(static_cast<int>(std::ceil(to)) + Margin, band.bottom()));
-        changed += columns & band;
-    };
-    for (size_t k = 0; k < m_traces.size(); ++k) {
-        const Trace& t = m_traces[k];
-        const std::vector<double>& shownValues = m_shown.values[k];
-        if (shownValues.empty() || shownValues[0] != double(t.ring.size()))
-            return std::nullopt;
-        const double* shown = shownValues.data() + 1;
-        const int n = static_cast<int>(shownValues.size()) - 1;
-        const int m = t.count;
-        // The shown points less the d oldest, and a new ones after them.
-        int added = -1;
-        int dropped = 0;
-        for (int a = 0; a <= MostPointsAdded && added < 0; ++a) {
-            const int d = n + a - m;
-            if (d < 0 || d > n)
-                continue;
-            bool same = true;
-            for (int j = 0; same && j < n - d; ++j)
-                same = samePoint(t.at(j), shown[j + d]);
-            if (same) {
-                added = a;
-                dropped = d;
-            }
-        }
-        if (added < 0 || (n > 0 && dropped >= n))
-            return std::nullopt;
-        if (added == 0)
-            continue;
-        const double dx = pointSpacing(l.plot, static_cast<int>(t.ring.size()));
-        const double shift = added * dx;
-        const auto shownX = [&](int i) { return l.plot.right() - (n - 1 - i) * dx; };
-        if (n == 0) {
-            addColumns(l.plot.right() - (m - 1) * dx, l.plot.right());
-            continue;
-        }
-        addColumns(shownX(0) - shift, shownX(dropped)); // the oldest end
-        for (int i = dropped; i + 1 < n; ++i)
-            if (!std::isfinite(shown[i]) || shown[i] != shown[i + 1])
-                addColumns(shownX(i) - shift, shownX(i + 1));
-        addColumns(shownX(n - 1) - shift, l.plot.right()); // the newest end
-    }
-    return changed;
+        update();                      // the scale moves with the points
+    else if (!showsPoints(key.layout)) // e.g. a steady value on a full trace changes no pixel
+        update(m_shownBand.united(traceBand(key.layout)));
 }
 
 std::vector<std::vector<double>> Strip::pointsSnapshot() const {
@@ -694,20 +614,13 @@ void Strip::paintEvent(QPaintEvent* event) {
     if (m_backdrop.isNull() || !(m_backdropKey == key))
         drawBackdrop(key);
     QPainter painter(this);
-    // Each part asked for is painted with only the points whose lines reach into it.
-    const QRect inside = l.plot.adjusted(1, 1, -1, -1);
-    for (const QRect& r : region) {
-        painter.setClipping(false);
-        painter.drawPixmap(r.topLeft(), m_backdrop,
-                           QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
-        const QRect clip = r & inside;
-        if (clip.isEmpty())
-            continue;
-        painter.setClipRect(clip);
-        for (const Trace& t : m_traces)
-            if (t.count > 0)
-                paintTrace(painter, t, l.plot, l.lo, l.hi, clip);
-    }
+    const QRect r = event->rect();
+    painter.drawPixmap(r.topLeft(), m_backdrop,
+                       QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    painter.setClipRect(l.plot.adjusted(1, 1, -1, -1));
+    for (const Trace& t : m_traces)
+        if (t.count > 0)
+            paintTrace(painter, t, l.plot, l.lo, l.hi);
 
     // Only a paint on the window's backing store changes what is on screen (grab() paints elsewhere).
     QBackingStore* store = window()->backingStore();
@@ -730,14 +643,6 @@ void Strip::notePainted(const BackdropKey& key, const QRegion& region) {
     const QRect r = painted.boundingRect();
     const bool whole = (QRegion(m_shownBand.united(band)) - painted).isEmpty();
     m_shownBand = (QRegion(m_shownBand) - painted).isEmpty() ? band & r : m_shownBand.united(band & r);
-    if (!whole && m_shown.valid && m_shown.layout == key.layout && m_askedPoints &&
-        (m_askedPoints->region - painted).isEmpty() && samePoints(m_askedPoints->values, pointsSnapshot())) {
-        // The part asked for holds every change: the screen shows the points now held.
-        m_shown.values = std::move(m_askedPoints->values);
-        m_askedPoints.reset();
-        return;
-    }
-    m_askedPoints.reset();
     m_shown.valid = whole;
     if (whole) {
         m_shown.layout = key.layout;
@@ -818,39 +723,20 @@ void Strip::paintLegend(QPainter& painter, int top) {
 }
 
 // Newest point at the right edge; the trace's history spans the width. Gaps at non-finite points.
-void Strip::paintTrace(QPainter& painter, const Trace& t, const QRect& plot, double lo, double hi,
-                       const QRect& clip) const {
+void Strip::paintTrace(QPainter& painter, const Trace& t, const QRect& plot, double lo, double hi) const {
     const double dx = pointSpacing(plot, static_cast<int>(t.ring.size()));
     const double scale = verticalScale(plot, lo, hi);
     painter.setPen(QPen(QColor::fromRgb(static_cast<QRgb>(t.color)), 1));
-    // The points from the last one left of the clip to the first one right of it, with a margin:
-    // the lines that reach into the clip are drawn whole, their ends outside it.
-    constexpr double Margin = 4;
-    int first = 0;
-    int last = t.count - 1;
-    if (dx > 0) {
-        const auto indexAt = [&](double x) { return (t.count - 1) - (plot.right() - x) / dx; };
-        first = std::max(0, static_cast<int>(std::floor(indexAt(clip.left() - Margin))) - 1);
-        last = std::min(t.count - 1, static_cast<int>(std::ceil(indexAt(clip.right() + Margin))) + 1);
-    }
     QPolygonF line;
-    line.reserve((last - first + 1) * (t.style == Steps ? 2 : 1));
-    // A line held far off the plot (a value beyond the shown range) paints nothing in the clip.
-    const QRectF reach = QRectF(clip).adjusted(-2, -2, 2, 2);
+    line.reserve(t.count * (t.style == Steps ? 2 : 1));
     auto flush = [&] {
-        const QRectF b = line.boundingRect(); // a level line's box has no height: compared edge by edge
-        if (!line.isEmpty() && (b.right() < reach.left() || b.left() > reach.right() ||
-                                b.bottom() < reach.top() || b.top() > reach.bottom())) {
-            line.clear();
-            return;
-        }
         if (line.size() == 1)
             painter.drawPoint(line.front());
         else if (line.size() > 1)
             painter.drawPolyline(line);
         line.clear();
     };
-    for (int i = first; i <= last; ++i) {
+    for (int i = 0; i < t.count; ++i) {
         const double v = t.at(i);
         if (!std::isfinite(v)) {
             flush();

@@ -236,14 +236,10 @@ private:
     // The traces' values as painted: equal values on the same layout give the same picture.
     std::vector<std::vector<double>> pointsSnapshot() const;
     bool showsPoints(const Layout& l) const;
-    // Where the picture of the traces differs from what the screen shows, when the traces are the
-    // shown ones moved on by some points (the usual poll); nothing when that is not known.
-    std::optional<QRegion> changedColumns(const Layout& l, const QRect& band) const;
     void notePainted(const BackdropKey& key, const QRegion& region);
     void drawBackdrop(const BackdropKey& key);
     void paintLegend(QPainter& painter, int top);
-    void paintTrace(QPainter& painter, const Trace& t, const QRect& plot, double lo, double hi,
-                    const QRect& clip) const;
+    void paintTrace(QPainter& painter, const Trace& t, const QRect& plot, double lo, double hi) const;
 
     QString m_title;
     std::vector<Trace> m_traces;
@@ -272,12 +268,6 @@ private:
         Layout layout;
         std::vector<std::vector<double>> values;
     } m_shown;
-    // The part asked to be painted for the points now held: once painted, the screen shows them.
-    struct AskedPoints {
-        QRegion region;
-        std::vector<std::vector<double>> values;
-    };
-    std::optional<AskedPoints> m_askedPoints;
     QTimer* m_frame = nullptr;
     QElapsedTimer m_sincePointsPainted;
 
