@@ -514,9 +514,9 @@ void FrmMain::ServiceRegisterAccessRequest() {
         // A snapshot of the request, so that a request changed during the transfer is not
         // answered with this one's result.
         const auto snapshot = [control] {
-            return RegisterRequest{control->ExecuteRead(), control->CommunicationsType(),
-                                   control->DeviceAddress(), control->AddressPointer(),
-                                   control->ExecuteRead() ? 0.0f : control->RWValue()};
+            const bool read = control->ExecuteRead(); // asked once: each ask goes through the control
+            return RegisterRequest{read, control->CommunicationsType(), control->DeviceAddress(),
+                                   control->AddressPointer(), read ? 0.0f : control->RWValue()};
         };
         const RegisterRequest request = snapshot();
         if (request.type != RegisterRequestSource::D8_AP8_DA8 &&

@@ -9,8 +9,9 @@
 //     wire of a 100 kHz bus.
 //
 // XFC_BENCH_PAIRS (default 15) sets the pairs of 1, XFC_WATCH_SECONDS (default 10) the time
-// watched per window in 3 and 4. The platform is offscreen unless QT_QPA_PLATFORM says otherwise.
-// scripts/bench-ratios builds and runs it with a private settings folder.
+// watched per window in 3 and 4, XFC_WATCH_ONLY a part of the label of the only windows watched in 3. The
+// platform is offscreen unless QT_QPA_PLATFORM says otherwise. scripts/bench-ratios builds and runs it with a
+// private settings folder.
 #include "app/deviceobjects.h"
 #include "app/frmmain.h"
 #include "app/program.h"
@@ -297,9 +298,12 @@ void watchingRatios(double seconds) {
     };
     std::printf("watching, %% of one core over %.0f s, polling every %d ms:\n", seconds, USBPollingMs);
     const Watched idleBefore = watchPercent(idle, seconds);
+    // XFC_WATCH_ONLY: only the windows whose label contains it (e.g. "visual"), for a profile.
+    const QString only = qEnvironmentVariable("XFC_WATCH_ONLY");
     std::vector<Watched> shown;
     for (const Watch& w : windows)
-        shown.push_back(watchPercent(w, seconds));
+        shown.push_back(only.isEmpty() || QLatin1String(w.label).contains(only) ? watchPercent(w, seconds)
+                                                                                : Watched{});
     const Watched idleAfter = watchPercent(idle, seconds);
     const double reference = (idleBefore.percent + idleAfter.percent) / 2;
     std::printf("  %-34s %5.2f %%  (%.2f before, %.2f after)  paints/s %.1f\n", idle.label, reference,

@@ -115,6 +115,11 @@ void setUpStrip(Strip& s, const QString& setup) {
         }
         s.setRangeMax(8);
         s.setViewMax(8);
+    } else if (setup == "steady, filling") { // a steady board watched, the charts not yet full
+        s.setTraceCount(3);
+        s.setTracePoints(0, 400);
+        s.setTracePoints(1, 400);
+        s.setTracePoints(2, 250);
     } else {
         s.setTraceCount(2);
         s.setTracePoints(0, setup == "steady" ? 40 : 192);
@@ -134,6 +139,12 @@ void addStripPoint(Strip& s, const QString& setup, int i) {
     }
     if (setup == "steady") {
         s.addPoint(i < 60 ? 40 + i % 3 : 42, 0);
+        return;
+    }
+    if (setup == "steady, filling") {
+        s.addPoint(i / 45 % 2 ? 61 : 60.5, 0); // a step now and then
+        s.addPoint(25, 1);
+        s.addPoint(i % 97 == 5 ? qQNaN() : 80, 2); // a missed read now and then
         return;
     }
     const double grow = setup == "auto scale" ? i * 0.5 : 0;
@@ -980,6 +991,9 @@ void TestInstruments::stripScreenEqualsFreshPicture_data() {
     QTest::newRow("gaps") << "gaps" << 250 << "";
     QTest::newRow("auto scale follows the points") << "auto scale" << 260 << "";
     QTest::newRow("steady value on a full trace") << "steady" << 200 << "";
+    QTest::newRow("steady values, the traces filling") << "steady, filling" << 300 << "";
+    QTest::newRow("steady values, past the history") << "steady, filling" << 430 << "";
+    QTest::newRow("logic view, filling") << "logic" << 150 << "";
     QTest::newRow("cleared") << "lines" << 120 << "clear";
     QTest::newRow("title after points") << "lines" << 120 << "title";
     QTest::newRow("caption colour after points") << "lines" << 120 << "caption colour";
