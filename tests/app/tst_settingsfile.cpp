@@ -7,6 +7,7 @@
 #include "regmaps/registermap.h"
 #include "shell/mainwindowlink.h"
 #include "shell/progress.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/simbench.h"
 
 #include <QApplication>
@@ -137,39 +138,6 @@ QByteArray paddedTo(qsizetype size) {
     const qsizetype spaces = size - SmallFile.size() - 2;
     return Head5231 + QByteArray(spaces, ' ') + "\r\n" + SmallFile.mid(Head5231.size());
 }
-
-// Lets the files this process writes grow to a given size only, as a full disk would: a write
-// beyond it fails (the signal that would end the process is ignored meanwhile).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(qint64 bytes) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        m_signalSet = sigaction(SIGXFSZ, &ignore, &m_oldAction) == 0;
-        if (getrlimit(RLIMIT_FSIZE, &m_old) != 0)
-            return;
-        rlimit limit = m_old;
-        limit.rlim_cur = static_cast<rlim_t>(bytes);
-        m_set = m_signalSet && setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        if (m_set)
-            setrlimit(RLIMIT_FSIZE, &m_old);
-        if (m_signalSet)
-            sigaction(SIGXFSZ, &m_oldAction, nullptr);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool inForce() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    struct sigaction m_oldAction {};
-    bool m_signalSet = false;
-    bool m_set = false;
-};
 
 // Runs the scope as an ordinary user when the test runs as root, whom no file's mode keeps out.
 class OrdinaryUser {

@@ -3,6 +3,7 @@
 
 #include "display/logclock.h"
 #include "display/logfile.h"
+#include "tests/support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,28 +24,6 @@ QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Limits the size of files this process writes, for the life of the object.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -93,7 +72,7 @@ void TstLogFile::aFullDiskLeavesTheLastWholeRow() {
     QCOMPARE(file.appendLine(QStringLiteral("first row")), QString());
     const QByteArray whole("first row\r\n");
     {
-        const FileSizeLimit limit(static_cast<rlim_t>(whole.size() + room));
+        const FileSizeLimit limit(whole.size() + room);
         QCOMPARE(file.appendLine(QStringLiteral("row two!!")), QString::fromLocal8Bit(std::strerror(EFBIG)));
     }
     QCOMPARE(contents(path), whole);

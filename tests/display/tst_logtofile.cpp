@@ -9,6 +9,7 @@
 #include "platform/controlmodel/registry.h"
 #include "platform/winui/programfolder.h"
 #include "shell/startupstate.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/windowbench.h"
 
 #include <QCheckBox>
@@ -70,28 +71,6 @@ const QString ExampleHeader = tabs(
 const QString ExampleRow =
     tabs("45⇥30⇥-69⇥128⇥255⇥0⇥2000⇥82⇥5400000⇥2636⇥1.17⇥3.283⇥0x5, 0xC0⇥12.35⇥12-16-2024_8-27-17 AM");
 const QString ExampleReads = QStringLiteral("77 26 25 27 30 31 32 28 29 2A 2B 2C 2D 2E 2F 21 22 41 42");
-
-// Limits the size of files this process writes, for the life of the object.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -519,7 +498,7 @@ void TstLogToFile::failingRowStopsTheRun() {
         QVERIFY(m_bench->board().faults().parse("smbus-read@2E:22#1"));
     } else {
         // The disk is full: the row does not fit.
-        full.emplace(static_cast<rlim_t>(QFileInfo(path()).size() + 10));
+        full.emplace(QFileInfo(path()).size() + 10);
     }
     tick();
     full.reset();
