@@ -347,4 +347,19 @@ void BoardWindow::THERMDirection_Click(int Index) {
     applyList(m_thermDir[static_cast<size_t>(Index)], thermDirectionField(Index));
 }
 
+void BoardWindow::refreshSharedLists() {
+    if (const std::optional<uint8_t> v = readRegister(0x6F))
+        setList(m_pwm1, fields::PWM1XTOConfig.value(*v), [this] { PWM1_XTOCfgCOMBO_Click(); });
+    if (const std::optional<uint8_t> v = readRegister(0x7C))
+        setList(m_gpioDir, fields::GPIODir.value(*v), [this] { GPIODirCOMBO_Click(); });
+    if (const std::optional<uint8_t> v = readRegister(0x7C))
+        setList(m_gpioPol, fields::GPIOPol.value(*v), [this] { GPIOPolCOMBO_Click(); });
+    for (int i = 0; i < 3; ++i) {
+        const RegisterField field = thermDirectionField(i);
+        if (const std::optional<uint8_t> v = readRegister(field.reg))
+            setList(m_thermDir[static_cast<size_t>(i)], field.value(*v),
+                    [this, i] { THERMDirection_Click(i); });
+    }
+}
+
 } // namespace board

@@ -58,6 +58,9 @@ protected:
     void GPIODirCOMBO_Click();
     void GPIOPolCOMBO_Click();
     void THERMDirection_Click(int Index);
+    // Refresh's step for the lists of those handlers: the PWM 1/XTO list, the GPIO lists and the
+    // THERM directions, each set from its own read.
+    void refreshSharedLists();
 
     void Form_Load();
     bool boardReachable() const;

@@ -79,18 +79,7 @@ void SwitchAccess4546FRM::refreshSteps() {
         setList(m_pwm2, fields::ConfigPWM2.value(*v), [this] { ConfigPWM2COMBO_Click(); });
     if (const std::optional<uint8_t> v = readRegister(0x7D))
         setList(m_tach, fields::TACHConfig.value(*v), [this] { TACHConfigCOMBO_Click(); });
-    if (const std::optional<uint8_t> v = readRegister(0x6F))
-        setList(m_pwm1, fields::PWM1XTOConfig.value(*v), [this] { PWM1_XTOCfgCOMBO_Click(); });
-    if (const std::optional<uint8_t> v = readRegister(0x7C))
-        setList(m_gpioDir, fields::GPIODir.value(*v), [this] { GPIODirCOMBO_Click(); });
-    if (const std::optional<uint8_t> v = readRegister(0x7C))
-        setList(m_gpioPol, fields::GPIOPol.value(*v), [this] { GPIOPolCOMBO_Click(); });
-    for (int i = 0; i < 3; ++i) {
-        const RegisterField field = thermDirectionField(i);
-        if (const std::optional<uint8_t> v = readRegister(field.reg))
-            setList(m_thermDir[static_cast<size_t>(i)], field.value(*v),
-                    [this, i] { THERMDirection_Click(i); });
-    }
+    refreshSharedLists();
     // One read of 0x7C for each box, as each channel reads its own bit.
     for (int i = 0; i < 3; ++i) {
         const RegisterField field = thermOutputField(i);
