@@ -257,7 +257,8 @@ void FRMVisual::UpdateGauge(bool ReloadLimits) {
     }
     }
     if (value)
-        limitgauge::showReading(*m_gauge, *value, gaugeScale(channel, ExtendedTempRange()).unit);
+        limitgauge::showReading(*m_gauge, *value, gaugeScale(channel, ExtendedTempRange()).unit,
+                                m_shownReading);
 }
 
 template <class Low, class High> void FRMVisual::showReadLimits(Low&& low, High&& high) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/limitgauge.h"
 #include "display/pendinglimits.h"
 #include "display/visualchannels.h"
 #include "shell/chipwindow.h"
@@ -81,6 +82,7 @@ private:
     void unload();
 
     instruments::LGauge* m_gauge = nullptr;
+    limitgauge::ShownReading m_shownReading;
     QFrame* m_panel = nullptr;
     std::array<ChannelLabel*, ChannelCount> m_labels{};
     std::array<instruments::Toggle*, ChannelCount> m_lamps{};

@@ -3,6 +3,8 @@
 #include "display/numbertext.h"
 #include "platform/instruments/lgauge.h"
 
+#include <cstring>
+
 namespace display::limitgauge {
 
 using instruments::LGauge;
@@ -81,9 +83,13 @@ int followMovedPointer(LGauge& g) {
     return moved;
 }
 
-void showReading(LGauge& g, double value, const char* unit) {
+void showReading(LGauge& g, double value, const char* unit, ShownReading& shown) {
     g.setValue(value);
-    g.setCaption(generalNumber(g.value()) + QLatin1String(unit));
+    const double reading = g.value();
+    if (shown.unit && reading == shown.value && std::strcmp(unit, shown.unit) == 0)
+        return;
+    g.setCaption(generalNumber(reading) + QLatin1String(unit));
+    shown = {reading, unit};
 }
 
 } // namespace display::limitgauge

@@ -21,7 +21,13 @@ void showLimits(instruments::LGauge& gauge, double high, double low);
 // that edge of both zones; a moved zone moves the other zone and both limits). Gives the moved
 // pointer.
 int followMovedPointer(instruments::LGauge& gauge);
-// The reading as the bar and as the caption with its unit ("25.25 C", "2400 RPM").
-void showReading(instruments::LGauge& gauge, double value, const char* unit);
+// The reading the caption was last written for.
+struct ShownReading {
+    double value = 0;
+    const char* unit = nullptr; // none yet
+};
+// The reading as the bar and as the caption with its unit ("25.25 C", "2400 RPM"). The caption is
+// written again only for another reading or unit: a steady board's poll formats no number.
+void showReading(instruments::LGauge& gauge, double value, const char* unit, ShownReading& shown);
 
 } // namespace display::limitgauge

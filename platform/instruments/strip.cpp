@@ -87,29 +87,6 @@ QRect bottomArrow(const QRect& plot) {
 
 } // namespace
 
-void Strip::Trace::resize(int capacity) {
-    std::vector<double> kept;
-    const int keep = std::min(count, capacity);
-    kept.reserve(static_cast<size_t>(capacity));
-    for (int i = count - keep; i < count; ++i)
-        kept.push_back(at(i));
-    kept.resize(static_cast<size_t>(capacity));
-    ring = std::move(kept);
-    head = 0;
-    count = keep;
-}
-
-void Strip::Trace::push(double v) {
-    const int cap = static_cast<int>(ring.size());
-    if (count < cap) {
-        ring[static_cast<size_t>((head + count) % cap)] = v;
-        ++count;
-    } else {
-        ring[static_cast<size_t>(head)] = v;
-        head = (head + 1) % cap;
-    }
-}
-
 int Strip::defaultColor(int trace) {
     return Palette[static_cast<size_t>(((trace % 16) + 16) % 16)];
 }
@@ -144,17 +121,19 @@ void Strip::addPoint(double value, int index) {
     if (!m_takesPoints)
         return;
     if (Trace* t = trace(index)) {
-        t->push(value);
-        pointsChanged();
+        // A full trace of one value that takes that value again shows the same picture.
+        const bool same = t->points.fullOf(value);
+        t->points.push(value);
+        if (!same)
+            pointsChanged(t);
     }
 }
 
 void Strip::clear() {
     for (Trace& t : m_traces) {
-        t.head = 0;
-        t.count = 0;
+        t.points.clear();
     }
-    pointsChanged();
+    pointsChanged(nullptr);
 }
 
 void Strip::restyle() {
@@ -162,71 +141,46 @@ void Strip::restyle() {
     update();
 }
 
-// Points that come within one frame of the last paint wait for the frame's end; the rest are
-// painted as soon as the caller returns to the event loop, together with any that follow at once.
-void Strip::pointsChanged() {
+// New points are painted with the next paint, together with any that follow at once; points
+// that come within one frame of the last paint wait for the frame's end.
+void Strip::pointsChanged(const Trace* changed) {
     if (m_frame->isActive())
         return;
     const qint64 since = m_sincePointsPainted.isValid() ? m_sincePointsPainted.elapsed() : FrameMs;
-    m_frame->start(static_cast<int>(std::clamp<qint64>(FrameMs - since, 0, FrameMs)));
+    if (since < FrameMs)
+        m_frame->start(static_cast<int>(FrameMs - since));
+    else
+        askForPoints(changed);
 }
 
 void Strip::paintPoints() {
-    m_sincePointsPainted.start();
+    askForPoints(nullptr);
+}
+
+// Asks for a paint of where the traces are on screen and where the changed one (or every one)
+// is now: the other traces have not moved since they were asked for.
+void Strip::askForPoints(const Trace* changed) {
     if (!isVisible())
         return; // painted whole when shown
-    const BackdropKey key = backdropKey();
-    if (m_shownBackdrop != key)
-        update();                      // the scale moves with the points
-    else if (!showsPoints(key.layout)) // e.g. a steady value on a full trace changes no pixel
-        update(m_shownBand.united(traceBand(key.layout)));
-}
-
-std::vector<std::vector<double>> Strip::pointsSnapshot() const {
-    std::vector<std::vector<double>> out(m_traces.size());
-    for (size_t k = 0; k < m_traces.size(); ++k) {
-        const Trace& t = m_traces[k];
-        out[k].reserve(static_cast<size_t>(t.count) + 1);
-        out[k].push_back(static_cast<double>(t.ring.size())); // the spacing of the points
-        for (int i = 0; i < t.count; ++i) {
-            const double v = t.at(i);
-            out[k].push_back(std::isfinite(v) ? v : qQNaN()); // every gap alike
-        }
-    }
-    return out;
-}
-
-bool Strip::showsPoints(const Layout& l) const {
-    if (!m_shown.valid || !(m_shown.layout == l) || m_shown.values.size() != m_traces.size())
-        return false;
-    for (size_t k = 0; k < m_traces.size(); ++k) {
-        const Trace& t = m_traces[k];
-        const std::vector<double>& shown = m_shown.values[k];
-        if (shown.size() != static_cast<size_t>(t.count) + 1 || shown[0] != double(t.ring.size()))
-            return false;
-        for (int i = 0; i < t.count; ++i) {
-            const double v = t.at(i);
-            const double w = shown[static_cast<size_t>(i) + 1];
-            if (std::isfinite(v) ? v != w : !std::isnan(w))
-                return false;
-        }
-    }
-    return true;
+    // A change of the pixel ratio or the colours is painted whole by itself.
+    const Layout& l = layout();
+    const QRect band = !m_shownBackdrop || !(m_shownBackdrop->layout == l)
+                           ? rect() // the scale moves with the points
+                           : m_shownBand.united(changed ? traceBand(*changed, l) : traceBand(l));
+    if (m_askedFor.contains(band))
+        return; // the paint asked for already holds it
+    m_askedFor |= band;
+    update(band);
 }
 
 int Strip::pointCount(int index) const {
     const Trace* t = trace(index);
-    return t ? t->count : 0;
+    return t ? t->points.count() : 0;
 }
 
 std::vector<double> Strip::points(int index) const {
-    std::vector<double> out;
-    if (const Trace* t = trace(index)) {
-        out.reserve(static_cast<size_t>(t->count));
-        for (int i = 0; i < t->count; ++i)
-            out.push_back(t->at(i));
-    }
-    return out;
+    const Trace* t = trace(index);
+    return t ? t->points.points() : std::vector<double>();
 }
 
 void Strip::setTitle(const QString& title) {
@@ -255,7 +209,6 @@ void Strip::setTraceCount(int count) {
     for (int i = old; i < count; ++i) {
         Trace& t = m_traces[static_cast<size_t>(i)];
         t.color = defaultColor(i);
-        t.resize(DefaultTracePoints);
     }
     if (m_traceIndex >= count)
         m_traceIndex = count - 1;
@@ -293,7 +246,7 @@ void Strip::setTraceStyle(int index, int style) {
 
 int Strip::tracePoints(int index) const {
     const Trace* t = trace(index);
-    return t ? static_cast<int>(t->ring.size()) : 0;
+    return t ? t->points.capacity() : 0;
 }
 
 void Strip::setTracePoints(int index, double points) {
@@ -302,8 +255,8 @@ void Strip::setTracePoints(int index, double points) {
         return;
     const int capacity =
         static_cast<int>(std::clamp(std::round(points), double(MinTracePoints), double(MaxTracePoints)));
-    if (capacity != static_cast<int>(t->ring.size())) {
-        t->resize(capacity);
+    if (capacity != t->points.capacity()) {
+        t->points.resize(capacity);
         restyle();
     }
 }
@@ -424,14 +377,11 @@ std::pair<double, double> Strip::shownRange() const {
     if (m_autoScale != 0) {
         double dataLo = INFINITY;
         double dataHi = -INFINITY;
-        for (const Trace& t : m_traces)
-            for (int i = 0; i < t.count; ++i) {
-                const double v = t.at(i);
-                if (std::isfinite(v)) {
-                    dataLo = std::min(dataLo, v);
-                    dataHi = std::max(dataHi, v);
-                }
-            }
+        for (const Trace& t : m_traces) {
+            const auto [low, high] = t.points.extent();
+            dataLo = std::min(dataLo, low);
+            dataHi = std::max(dataHi, high);
+        }
         if (dataLo <= dataHi) {
             const double pad = dataHi > dataLo ? (dataHi - dataLo) * 0.05 : 1.0;
             lo = dataLo - pad;
@@ -498,38 +448,27 @@ Strip::BackdropKey Strip::backdropKey() const {
     return {layout(), devicePixelRatioF(), textColor()};
 }
 
-// The smallest rectangle inside the plot that holds every trace as painted now.
-QRect Strip::traceBand(const Layout& l) const {
-    const double scale = verticalScale(l.plot, l.lo, l.hi);
-    double left = INFINITY;
-    double top = INFINITY;
-    double bottom = -INFINITY;
-    for (const Trace& t : m_traces) {
-        double traceTop = INFINITY;
-        double traceBottom = -INFINITY;
-        for (int i = 0; i < t.count; ++i) {
-            const double v = t.at(i);
-            if (!std::isfinite(v))
-                continue;
-            const double y = plotY(v, l.plot, l.lo, scale);
-            traceTop = std::min(traceTop, y);
-            traceBottom = std::max(traceBottom, y);
-        }
-        if (traceTop > traceBottom)
-            continue;
-        const double dx = pointSpacing(l.plot, static_cast<int>(t.ring.size()));
-        left = std::min(left, l.plot.right() - (t.count - 1) * dx);
-        top = std::min(top, traceTop);
-        bottom = std::max(bottom, traceBottom);
-    }
-    if (top > bottom)
+// The smallest rectangle inside the plot that holds the trace as painted now.
+QRect Strip::traceBand(const Trace& t, const Layout& l) const {
+    const auto [low, high] = t.points.extent();
+    if (low > high)
         return QRect();
-    // A margin for the rounding of the line's pixels.
+    // The higher the value, the nearer the top; a margin for the rounding of the line's pixels.
+    const double scale = verticalScale(l.plot, l.lo, l.hi);
+    const double left = l.plot.right() - (t.points.count() - 1) * pointSpacing(l.plot, t.points.capacity());
     const int margin = 2;
     const QRect band(
-        QPoint(static_cast<int>(std::floor(left)) - margin, static_cast<int>(std::floor(top)) - margin),
-        QPoint(l.plot.right(), static_cast<int>(std::ceil(bottom)) + margin));
+        QPoint(static_cast<int>(std::floor(left)) - margin,
+               static_cast<int>(std::floor(plotY(high, l.plot, l.lo, scale))) - margin),
+        QPoint(l.plot.right(), static_cast<int>(std::ceil(plotY(low, l.plot, l.lo, scale))) + margin));
     return band & l.plot.adjusted(1, 1, -1, -1);
+}
+
+QRect Strip::traceBand(const Layout& l) const {
+    QRect band;
+    for (const Trace& t : m_traces)
+        band |= traceBand(t, l);
+    return band;
 }
 
 void Strip::mousePressEvent(QMouseEvent* event) {
@@ -619,7 +558,7 @@ void Strip::paintEvent(QPaintEvent* event) {
                        QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
     painter.setClipRect(l.plot.adjusted(1, 1, -1, -1));
     for (const Trace& t : m_traces)
-        if (t.count > 0)
+        if (t.points.count() > 0)
             paintTrace(painter, t, l.plot, l.lo, l.hi);
 
     // Only a paint on the window's backing store changes what is on screen (grab() paints elsewhere).
@@ -641,13 +580,9 @@ void Strip::notePainted(const BackdropKey& key, const QRegion& region) {
     }
     const QRect band = traceBand(key.layout);
     const QRect r = painted.boundingRect();
-    const bool whole = (QRegion(m_shownBand.united(band)) - painted).isEmpty();
     m_shownBand = (QRegion(m_shownBand) - painted).isEmpty() ? band & r : m_shownBand.united(band & r);
-    m_shown.valid = whole;
-    if (whole) {
-        m_shown.layout = key.layout;
-        m_shown.values = pointsSnapshot();
-    }
+    m_sincePointsPainted.start();
+    m_askedFor = QRect();
 }
 
 void Strip::drawBackdrop(const BackdropKey& key) {
@@ -723,12 +658,16 @@ void Strip::paintLegend(QPainter& painter, int top) {
 }
 
 // Newest point at the right edge; the trace's history spans the width. Gaps at non-finite points.
+// Newest point at the right edge; the trace's history spans the width. Gaps at non-finite points.
+// Of a run of equal values only the ends are drawn: the points between lie on the line from one
+// end to the other.
 void Strip::paintTrace(QPainter& painter, const Trace& t, const QRect& plot, double lo, double hi) const {
-    const double dx = pointSpacing(plot, static_cast<int>(t.ring.size()));
+    const StripTrace& points = t.points;
+    const double dx = pointSpacing(plot, points.capacity());
     const double scale = verticalScale(plot, lo, hi);
+    const auto xOf = [&](int i) { return plot.right() - (points.count() - 1 - i) * dx; };
     painter.setPen(QPen(QColor::fromRgb(static_cast<QRgb>(t.color)), 1));
     QPolygonF line;
-    line.reserve(t.count * (t.style == Steps ? 2 : 1));
     auto flush = [&] {
         if (line.size() == 1)
             painter.drawPoint(line.front());
@@ -736,17 +675,23 @@ void Strip::paintTrace(QPainter& painter, const Trace& t, const QRect& plot, dou
             painter.drawPolyline(line);
         line.clear();
     };
-    for (int i = 0; i < t.count; ++i) {
-        const double v = t.at(i);
-        if (!std::isfinite(v)) {
-            flush();
-            continue;
-        }
-        const double x = plot.right() - (t.count - 1 - i) * dx;
-        const double y = plotY(v, plot, lo, scale);
-        if (t.style == Steps && !line.isEmpty())
+    auto add = [&](double x, double y) {
+        if (t.style == Steps && !line.isEmpty() && line.back().y() != y)
             line << QPointF(x, line.back().y());
         line << QPointF(x, y);
+    };
+    int first = 0;
+    for (const StripTrace::Run& run : points.runs()) {
+        const int last = first + run.length - 1;
+        if (std::isfinite(run.value)) {
+            const double y = plotY(run.value, plot, lo, scale);
+            add(xOf(first), y);
+            if (last > first)
+                add(xOf(last), y);
+        } else {
+            flush();
+        }
+        first = last + 1;
     }
     flush();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/instruments/striptrace.h"
+
 #include <QColor>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -183,16 +185,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // Fixed-capacity ring of the newest points of one trace.
     struct Trace {
-        std::vector<double> ring;
-        int head = 0; // index of the oldest point
-        int count = 0;
+        StripTrace points{DefaultTracePoints};
         int color = 0;
         int style = Lines;
-        void resize(int capacity);
-        void push(double v);
-        double at(int i) const { return ring[static_cast<size_t>((head + i) % ring.size())]; }
     };
     struct Caption {
         QString text;
@@ -229,13 +225,12 @@ private:
     int legendHeight() const;
     // A setting other than the points changed: the whole chart is painted again.
     void restyle();
-    // The points changed: their band is painted with the next frame.
-    void pointsChanged();
+    // The points of a trace (null: of every trace) changed: their band is painted.
+    void pointsChanged(const Trace* changed);
     void paintPoints();
+    void askForPoints(const Trace* changed);
+    QRect traceBand(const Trace& t, const Layout& l) const;
     QRect traceBand(const Layout& l) const;
-    // The traces' values as painted: equal values on the same layout give the same picture.
-    std::vector<std::vector<double>> pointsSnapshot() const;
-    bool showsPoints(const Layout& l) const;
     void notePainted(const BackdropKey& key, const QRegion& region);
     void drawBackdrop(const BackdropKey& key);
     void paintLegend(QPainter& painter, int top);
@@ -262,14 +257,9 @@ private:
     std::optional<BackdropKey> m_shownBackdrop; // what the screen shows around the traces
     std::optional<BackdropKey> m_wholeAskedFor;
     QRect m_shownBand; // where traces may be on screen now
-    // What the screen shows of the traces, when it shows them whole (else not valid).
-    struct ShownPoints {
-        bool valid = false;
-        Layout layout;
-        std::vector<std::vector<double>> values;
-    } m_shown;
+    QRect m_askedFor;  // asked to be painted since the last paint
     QTimer* m_frame = nullptr;
-    QElapsedTimer m_sincePointsPainted;
+    QElapsedTimer m_sincePointsPainted; // since the last paint on screen
 
     enum class Zoom { None, Top, Bottom };
     Zoom m_zoom = Zoom::None;
