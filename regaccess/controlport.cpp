@@ -39,32 +39,32 @@ bool ControlPort::Flag() const {
     // Nothing is pending before the first load, nor while the window's handler is on the bus.
     if (!m_control || !m_loaded || busy())
         return false;
-    return cm::Dispatch(m_control).get(QStringLiteral("Flag")).toBool();
+    return m_members.flag.get(m_control).toBool();
 }
 
 void ControlPort::SetFlag(bool pending) {
     if (m_control)
-        cm::Dispatch(m_control).set(QStringLiteral("Flag"), pending);
+        m_members.flag.set(m_control, pending);
 }
 
 bool ControlPort::ExecuteRead() const {
-    return m_control && cm::Dispatch(m_control).get(QStringLiteral("ExecuteRead")).toBool();
+    return m_control && m_members.executeRead.get(m_control).toBool();
 }
 
 int ControlPort::CommunicationsType() const {
-    return m_control ? cm::toInteger(cm::Dispatch(m_control).get(QStringLiteral("CommunicationsType"))) : 0;
+    return m_control ? cm::toInteger(m_members.communicationsType.get(m_control)) : 0;
 }
 
 float ControlPort::DeviceAddress() const {
-    return m_control ? cm::Dispatch(m_control).get(QStringLiteral("DeviceAddress")).toFloat() : 0.0f;
+    return m_control ? m_members.deviceAddress.get(m_control).toFloat() : 0.0f;
 }
 
 float ControlPort::AddressPointer() const {
-    return m_control ? cm::Dispatch(m_control).get(QStringLiteral("AddressPointer")).toFloat() : 0.0f;
+    return m_control ? m_members.addressPointer.get(m_control).toFloat() : 0.0f;
 }
 
 float ControlPort::RWValue() const {
-    return m_control ? cm::Dispatch(m_control).get(QStringLiteral("RWValue")).toFloat() : 0.0f;
+    return m_control ? m_members.rwValue.get(m_control).toFloat() : 0.0f;
 }
 
 void ControlPort::SetRWValue(float value) {
@@ -72,12 +72,12 @@ void ControlPort::SetRWValue(float value) {
         return;
     // The polling timer hands over what it read for the request the control describes.
     rememberRead(currentLocation(), static_cast<int>(std::nearbyint(value)));
-    cm::Dispatch(m_control).set(QStringLiteral("RWValue"), value);
+    m_members.rwValue.set(m_control, value);
 }
 
 void ControlPort::StopAutomaticReading() {
     if (m_control)
-        cm::Dispatch(m_control).set(QStringLiteral("AutoRead"), false);
+        m_members.autoRead.set(m_control, false);
 }
 
 } // namespace regaccess

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controlmodel/control.h"
+#include "platform/controlmodel/dispatch.h"
 #include "shell/hostports.h"
 
 #include <QHash>
@@ -64,6 +65,16 @@ private:
     const shell::ChipWindow* m_window;
     bool m_loaded = false;
     QHash<RegisterLocation, int> m_lastRead;
+    // The members the polling timer reaches on every tick, found once.
+    struct Members {
+        cm::BoundProperty flag{QStringLiteral("Flag")};
+        cm::BoundProperty executeRead{QStringLiteral("ExecuteRead")};
+        cm::BoundProperty communicationsType{QStringLiteral("CommunicationsType")};
+        cm::BoundProperty deviceAddress{QStringLiteral("DeviceAddress")};
+        cm::BoundProperty addressPointer{QStringLiteral("AddressPointer")};
+        cm::BoundProperty rwValue{QStringLiteral("RWValue")};
+        cm::BoundProperty autoRead{QStringLiteral("AutoRead")};
+    } m_members;
 };
 
 } // namespace regaccess

@@ -55,12 +55,32 @@ void Dispatch::throwFailure() const {
         throw *f;
 }
 
-QVariant Dispatch::get(const QString& name) const {
-    const QMetaProperty p = propertyOf(m_control, memberName(name));
+QMetaProperty Dispatch::property(const QString& name, bool forWrite) const {
+    const QString member = memberName(name);
+    if (forWrite && m_class && m_class->member(member)->kind == DispatchMember::ReadOnlyProperty)
+        throw XfcError(383, QStringLiteral("'%1' property is read-only").arg(member));
+    const QMetaProperty p = propertyOf(m_control, member);
+    if (forWrite && !p.isWritable())
+        throw XfcError(383, QStringLiteral("'%1' property is read-only").arg(member));
+    return p;
+}
+
+QVariant Dispatch::read(const QMetaProperty& property) const {
     m_control->takeFailure();
-    const QVariant v = p.read(m_control);
+    const QVariant v = property.read(m_control);
     throwFailure();
     return v;
+}
+
+void Dispatch::write(const QMetaProperty& property, const QVariant& value) const {
+    const QVariant converted = toType(value, property.metaType());
+    m_control->takeFailure();
+    property.write(m_control, converted);
+    throwFailure();
+}
+
+QVariant Dispatch::get(const QString& name) const {
+    return read(property(name, false));
 }
 
 QVariant Dispatch::get(qint32 dispId) const {
@@ -68,16 +88,7 @@ QVariant Dispatch::get(qint32 dispId) const {
 }
 
 void Dispatch::set(const QString& name, const QVariant& value) const {
-    const QString member = memberName(name);
-    if (m_class && m_class->member(member)->kind == DispatchMember::ReadOnlyProperty)
-        throw XfcError(383, QStringLiteral("'%1' property is read-only").arg(member));
-    const QMetaProperty p = propertyOf(m_control, member);
-    if (!p.isWritable())
-        throw XfcError(383, QStringLiteral("'%1' property is read-only").arg(member));
-    const QVariant converted = toType(value, p.metaType());
-    m_control->takeFailure();
-    p.write(m_control, converted);
-    throwFailure();
+    write(property(name, true), value);
 }
 
 void Dispatch::set(qint32 dispId, const QVariant& value) const {
@@ -117,6 +128,31 @@ QVariant Dispatch::call(const QString& name, const QVariantList& args) const {
 
 QVariant Dispatch::call(qint32 dispId, const QVariantList& args) const {
     return call(memberName(dispId), args);
+}
+
+// Bound properties ----------------------------------------------------------------------------
+
+const QMetaProperty& BoundProperty::find(const Dispatch& dispatch, bool forWrite) const {
+    const QMetaObject* type = dispatch.control()->metaObject();
+    const ClassInfo* cls = dispatch.control()->classInfo();
+    if (m_type != type || m_class != cls || (forWrite && !m_forWrite)) {
+        m_type = nullptr; // a member that is not found is looked for again next time
+        m_property = dispatch.property(m_name, forWrite);
+        m_type = type;
+        m_class = cls;
+        m_forWrite = forWrite;
+    }
+    return m_property;
+}
+
+QVariant BoundProperty::get(Control* control) const {
+    const Dispatch dispatch(control);
+    return dispatch.read(find(dispatch, false));
+}
+
+void BoundProperty::set(Control* control, const QVariant& value) const {
+    const Dispatch dispatch(control);
+    dispatch.write(find(dispatch, true), value);
 }
 
 // Event arguments ----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QObject>
 #include <QUuid>
 #include <QVariant>
@@ -32,12 +33,36 @@ public:
 
     Control* control() const { return m_control; }
 
+    // The property a get or set of a member reaches (read-only ones refused for a set), and the
+    // reads and writes through it, as get and set make them.
+    QMetaProperty property(const QString& name, bool forWrite) const;
+    QVariant read(const QMetaProperty& property) const;
+    void write(const QMetaProperty& property, const QVariant& value) const;
+
 private:
     QString memberName(const QString& name) const;
     QString memberName(qint32 dispId) const;
     void throwFailure() const;
     Control* m_control;
     const ClassInfo* m_class;
+};
+
+// One property of a control reached again and again (a control polled on a timer): found by
+// name once per control class instead of at every get and set, and otherwise as Dispatch.
+class BoundProperty {
+public:
+    explicit BoundProperty(QString name) : m_name(std::move(name)) {}
+    QVariant get(Control* control) const;
+    void set(Control* control, const QVariant& value) const;
+
+private:
+    const QMetaProperty& find(const Dispatch& dispatch, bool forWrite) const;
+    QString m_name;
+    // The control class the property was found for: its type and its registered members.
+    mutable const QMetaObject* m_type = nullptr;
+    mutable const ClassInfo* m_class = nullptr;
+    mutable bool m_forWrite = false; // found for a write (checked as writable)
+    mutable QMetaProperty m_property;
 };
 
 // The arguments of one event as a handler sees them. By-reference arguments can be written;

@@ -439,17 +439,32 @@ void TestControlModel::dispatchConvertsAndFails() {
     QFETCH(QVariant, readBack);
     QWidget window;
     cm::ControlHost host(&window);
-    const cm::Dispatch d(host.createControl("ProbeLib.Probe", "P"));
-    try {
-        d.set(member, value);
-        QCOMPARE(error, 0);
-    } catch (const XfcError& e) {
-        QCOMPARE(e.number(), error);
-    }
+    cm::Control* control = host.createControl("ProbeLib.Probe", "P");
+    const cm::Dispatch d(control);
+    const auto errorOf = [](const auto& operation) {
+        try {
+            operation();
+            return 0;
+        } catch (const XfcError& e) {
+            return e.number();
+        }
+    };
+    QCOMPARE(errorOf([&] { d.set(member, value); }), error);
     if (readBack.isValid())
         QCOMPARE(d.get(member).toInt(), readBack.toInt());
     // A failure is handed over once: the next set starts clean.
     d.set("Caption", "ok");
+
+    // A bound property, found once (here by a read first), answers as Dispatch at every use.
+    const cm::BoundProperty bound(member);
+    cm::Control* other = host.createControl("ProbeLib.Probe", "Q");
+    QCOMPARE(errorOf([&] { bound.get(other); }), readBack.isValid() ? 0 : 438);
+    for (int use = 0; use < 2; ++use) {
+        QCOMPARE(errorOf([&] { bound.set(other, value); }), error);
+        if (readBack.isValid())
+            QCOMPARE(bound.get(other).toInt(), readBack.toInt());
+        d.set("Caption", "ok");
+    }
 }
 
 void TestControlModel::dispatchInterfaces() {
