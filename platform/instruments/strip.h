@@ -35,7 +35,9 @@ namespace instruments {
 //
 // Painting: new points are painted at most once per FrameMs, however fast they come, and only
 // the band of the plot that the traces cover before and after; the rest of the chart (title,
-// legend, grid, scale) is kept in a picture that is redrawn only when it changes.
+// legend, grid, scale) is kept in a picture that is redrawn only when it changes. A full trace of
+// one steady value that takes it again paints nothing, and a run of equal values is drawn as one
+// segment.
 class Strip : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("ProgId", "STRIPLib.Strip")
