@@ -167,9 +167,9 @@ void Strip::askForPoints(const Trace* changed) {
     const QRect band = !m_shownBackdrop || !(m_shownBackdrop->layout == l)
                            ? rect() // the scale moves with the points
                            : m_shownBand.united(changed ? traceBand(*changed, l) : traceBand(l));
-    if (m_askedFor.contains(band))
+    if ((QRegion(band) - m_askedFor).isEmpty())
         return; // the paint asked for already holds it
-    m_askedFor |= band;
+    m_askedFor += band;
     update(band);
 }
 
@@ -582,7 +582,7 @@ void Strip::notePainted(const BackdropKey& key, const QRegion& region) {
     const QRect r = painted.boundingRect();
     m_shownBand = (QRegion(m_shownBand) - painted).isEmpty() ? band & r : m_shownBand.united(band & r);
     m_sincePointsPainted.start();
-    m_askedFor = QRect();
+    m_askedFor = QRegion();
 }
 
 void Strip::drawBackdrop(const BackdropKey& key) {

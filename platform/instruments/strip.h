@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -258,8 +259,8 @@ private:
     BackdropKey m_backdropKey;
     std::optional<BackdropKey> m_shownBackdrop; // what the screen shows around the traces
     std::optional<BackdropKey> m_wholeAskedFor;
-    QRect m_shownBand; // where traces may be on screen now
-    QRect m_askedFor;  // asked to be painted since the last paint
+    QRect m_shownBand;  // where traces may be on screen now
+    QRegion m_askedFor; // asked to be painted since the last paint (the rectangles, not their bounds)
     QTimer* m_frame = nullptr;
     QElapsedTimer m_sincePointsPainted; // since the last paint on screen
 

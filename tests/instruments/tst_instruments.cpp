@@ -226,6 +226,7 @@ private slots:
     void stripPartlyCovered();
     void stripPaintsOnlyTheChangedBand_data();
     void stripPaintsOnlyTheChangedBand();
+    void stripPaintsEveryBandOfOnePass();
 
     // Percentage bar
     void percentValues_data();
@@ -1166,6 +1167,41 @@ void TestInstruments::stripPaintsOnlyTheChangedBand() {
     // The band holds the values' rows inside the plot, with a few pixels to spare.
     QVERIFY(region.top() <= yOf(bandHigh) && region.bottom() >= yOf(bandLow));
     QVERIFY(region.top() >= yOf(bandHigh) - 4 && region.bottom() <= yOf(bandLow) + 4);
+}
+
+// Points added to several traces in one pass each ask for their band; the paint covers every
+// band asked for, not only the parts where two of them meet. Here the third trace's new line runs
+// left of what the first asked for and above what the second asked for.
+void TestInstruments::stripPaintsEveryBandOfOnePass() {
+    const auto setUp = [](Strip& s) {
+        s.resize(300, 200);
+        s.setTraceCount(3);
+        s.setTracePoints(0, 4);
+        s.setTracePoints(1, 4);
+        s.setTracePoints(2, 3);
+        s.addPoint(20, 0);
+        s.addPoint(10, 1);
+        s.addPoint(10, 1);
+        s.addPoint(50, 2);
+    };
+    const auto addPass = [](Strip& s) {
+        s.addPoint(99, 0); // up, on the right
+        s.addPoint(10, 1); // further left, low
+        s.addPoint(95, 2); // a line from the left rising to the top
+    };
+    Strip shown("Temperature", {"Local"});
+    setUp(shown);
+    PaintLog log(&shown);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    log.settle();
+    addPass(shown);
+
+    Strip fresh("Temperature", {"Local"});
+    setUp(fresh);
+    addPass(fresh);
+    QTRY_COMPARE(onScreen(shown), paintedWhole(fresh));
+    QCOMPARE(log.paints.size(), 1);
 }
 
 // ---------------------------------------------------------------- percentage bar
