@@ -9,9 +9,10 @@
 //     wire of a 100 kHz bus.
 //
 // XFC_BENCH_PAIRS (default 15) sets the pairs of 1, XFC_WATCH_SECONDS (default 10) the time
-// watched per window in 3 and 4, XFC_WATCH_ONLY a part of the label of the only windows watched in 3. The
-// platform is offscreen unless QT_QPA_PLATFORM says otherwise. scripts/bench-ratios builds and runs it with a
-// private settings folder.
+// watched per window in 3 and 4, XFC_WATCH_ROUNDS (default 3) the rounds of 3, XFC_WATCH_ONLY a
+// part of the label of the only windows watched in 3. The platform is offscreen unless
+// QT_QPA_PLATFORM says otherwise. scripts/bench-ratios builds and runs it with a private settings
+// folder.
 #include "app/deviceobjects.h"
 #include "app/frmmain.h"
 #include "app/program.h"
@@ -296,22 +297,40 @@ void watchingRatios(double seconds) {
         {"advanced fan control, 5245/6", "mnuAFCAdvanced", "Advanced46AFCForm", ChipModel::XFC5245},
         {"register access, auto read", "mnuRegAccess", "ReadWriteForm", ChipModel::XFC5231},
     };
-    std::printf("watching, %% of one core over %.0f s, polling every %d ms:\n", seconds, USBPollingMs);
-    const Watched idleBefore = watchPercent(idle, seconds);
+    // The machine's own load moves single runs by a good part of the idle program's time: the
+    // windows are watched in rounds, each between two watches of the idle program, and each
+    // ratio is taken against the idle watches beside it.
+    const int rounds = static_cast<int>(envNumber("XFC_WATCH_ROUNDS", 3));
+    std::printf("watching, %% of one core over %.0f s, polling every %d ms, %d rounds:\n", seconds,
+                USBPollingMs, rounds);
     // XFC_WATCH_ONLY: only the windows whose label contains it (e.g. "visual"), for a profile.
     const QString only = qEnvironmentVariable("XFC_WATCH_ONLY");
-    std::vector<Watched> shown;
-    for (const Watch& w : windows)
-        shown.push_back(only.isEmpty() || QLatin1String(w.label).contains(only) ? watchPercent(w, seconds)
-                                                                                : Watched{});
-    const Watched idleAfter = watchPercent(idle, seconds);
-    const double reference = (idleBefore.percent + idleAfter.percent) / 2;
-    std::printf("  %-34s %5.2f %%  (%.2f before, %.2f after)  paints/s %.1f\n", idle.label, reference,
-                idleBefore.percent, idleAfter.percent, idleBefore.paintsPerSecond);
-    for (size_t i = 0; i < shown.size(); ++i)
-        if (shown[i].percent >= 0)
-            std::printf("  %-34s %5.2f %%  ratio %.2f  paints/s %.1f\n", windows[i].label, shown[i].percent,
-                        shown[i].percent / reference, shown[i].paintsPerSecond);
+    std::vector<double> idlePercents{watchPercent(idle, seconds).percent};
+    std::vector<std::vector<double>> ratios(std::size(windows)), percents(std::size(windows));
+    std::vector<double> paints(std::size(windows));
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<Watched> shown;
+        for (const Watch& w : windows)
+            shown.push_back(only.isEmpty() || QLatin1String(w.label).contains(only) ? watchPercent(w, seconds)
+                                                                                    : Watched{});
+        idlePercents.push_back(watchPercent(idle, seconds).percent);
+        const double reference = (idlePercents[idlePercents.size() - 2] + idlePercents.back()) / 2;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].percent >= 0) {
+                ratios[i].push_back(shown[i].percent / reference);
+                percents[i].push_back(shown[i].percent);
+                paints[i] = shown[i].paintsPerSecond;
+            }
+    }
+    std::printf("  %-34s %5.2f %%  (min %.2f max %.2f)\n", idle.label, median(idlePercents),
+                *std::min_element(idlePercents.begin(), idlePercents.end()),
+                *std::max_element(idlePercents.begin(), idlePercents.end()));
+    for (size_t i = 0; i < ratios.size(); ++i)
+        if (!ratios[i].empty())
+            std::printf("  %-34s %5.2f %%  ratio median %.2f (min %.2f max %.2f)  paints/s %.1f\n",
+                        windows[i].label, median(percents[i]), median(ratios[i]),
+                        *std::min_element(ratios[i].begin(), ratios[i].end()),
+                        *std::max_element(ratios[i].begin(), ratios[i].end()), paints[i]);
 }
 
 // 4. Log to file -------------------------------------------------------------------------------
