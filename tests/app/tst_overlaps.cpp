@@ -24,14 +24,6 @@ QStringList pairNames(const QList<overlaps::Overlap>& found) {
     return names;
 }
 
-// The window a menu item opened, or null.
-QWidget* openedWindow(WindowBench& bench, const QString& menu, const QString& name) {
-    bench.openByMenu(menu, name);
-    if (name == QLatin1String(CommsFRM::Name))
-        return CommsFRM::loaded();
-    return bench.loaded(name);
-}
-
 } // namespace
 
 class TstOverlaps : public QObject {
@@ -99,26 +91,13 @@ void TstOverlaps::noControlCoversAnother_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("accepted");
-    QList<std::optional<ChipModel>> models{std::nullopt};
-    for (ChipModel m : AllChipModels)
-        models << m;
-    for (const std::optional<ChipModel>& model : models) {
-        for (const Route& route : Router::routes()) {
-            // The heaters' menu item is hidden and disabled: the board windows switch them.
-            if (!route.menu || QLatin1String(route.menu) == QLatin1String("mnuHeaters"))
-                continue;
-            const char* window = route.kind == RouteKind::Spy ? CommsFRM::Name : route.window(groupOf(model));
-            if (!window)
-                continue;
-            QStringList accepted;
-            // A transistor symbol's box reaches 3 px into the box of the caption above it,
-            // where the symbol draws nothing.
-            if (QLatin1String(window) == QLatin1String("SwitchAccess4546FRM"))
-                accepted << "Label1_40/";
-            QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(
-                model ? modelName(*model) : QStringLiteral("none"), QLatin1String(route.menu))))
-                << model << QString::fromLatin1(route.menu) << QString::fromLatin1(window) << accepted;
-        }
+    for (const MenuWindow& m : menuWindows()) {
+        QStringList accepted;
+        // A transistor symbol's box reaches 3 px into the box of the caption above it,
+        // where the symbol draws nothing.
+        if (m.window == QLatin1String("SwitchAccess4546FRM"))
+            accepted << "Label1_40/";
+        QTest::newRow(qPrintable(m.tag)) << m.model << m.menu << m.window << accepted;
     }
 }
 
@@ -129,7 +108,7 @@ void TstOverlaps::noControlCoversAnother() {
     QFETCH(QStringList, accepted);
     WindowBench bench(model.value_or(ChipModel::XFC5231));
     bench.setModel(model);
-    QWidget* w = openedWindow(bench, menu, window);
+    QWidget* w = openedByMenu(bench, menu, window);
     QVERIFY2(w, qPrintable(window));
     QVERIFY(QTest::qWaitForWindowExposed(w));
     const QList<overlaps::Overlap> found = overlaps::overlappingSiblings(w);

@@ -372,14 +372,6 @@ void layOutPages(QWidget* window) {
     overlaps::layOut(window);
 }
 
-// The window a menu item opened, or null.
-QWidget* openedWindow(WindowBench& bench, const QString& menu, const QString& name) {
-    bench.openByMenu(menu, name);
-    if (name == QLatin1String(CommsFRM::Name))
-        return CommsFRM::loaded();
-    return bench.loaded(name);
-}
-
 // The longest texts a control shows at run time: controls named by the pattern, in windows
 // named by the window pattern.
 struct RunTimeTexts {
@@ -537,22 +529,8 @@ void TstTextsFit::everyTextShowsWhole_data() {
     QTest::addColumn<std::optional<ChipModel>>("model");
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("window");
-    QList<std::optional<ChipModel>> models{std::nullopt};
-    for (ChipModel m : AllChipModels)
-        models << m;
-    for (const std::optional<ChipModel>& model : models) {
-        for (const Route& route : Router::routes()) {
-            // The heaters' menu item is hidden and disabled: the board windows switch them.
-            if (!route.menu || QLatin1String(route.menu) == QLatin1String("mnuHeaters"))
-                continue;
-            const char* window = route.kind == RouteKind::Spy ? CommsFRM::Name : route.window(groupOf(model));
-            if (!window)
-                continue;
-            QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(
-                model ? modelName(*model) : QStringLiteral("none"), QLatin1String(route.menu))))
-                << model << QString::fromLatin1(route.menu) << QString::fromLatin1(window);
-        }
-    }
+    for (const MenuWindow& m : menuWindows())
+        QTest::newRow(qPrintable(m.tag)) << m.model << m.menu << m.window;
 }
 
 void TstTextsFit::everyTextShowsWhole() {
@@ -561,7 +539,7 @@ void TstTextsFit::everyTextShowsWhole() {
     QFETCH(QString, window);
     WindowBench bench(model.value_or(ChipModel::XFC5231));
     bench.setModel(model);
-    QWidget* w = openedWindow(bench, menu, window);
+    QWidget* w = openedByMenu(bench, menu, window);
     QVERIFY2(w, qPrintable(window));
     QVERIFY(QTest::qWaitForWindowExposed(w));
     layOutPages(w);
@@ -601,7 +579,7 @@ void TstTextsFit::everyWindowOpensInView() {
     QFETCH(QString, window);
     WindowBench bench(model.value_or(ChipModel::XFC5231));
     bench.setModel(model);
-    QWidget* w = openedWindow(bench, menu, window);
+    QWidget* w = openedByMenu(bench, menu, window);
     QVERIFY2(w, qPrintable(window));
     QVERIFY(QTest::qWaitForWindowExposed(w));
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());

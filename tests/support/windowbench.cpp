@@ -6,6 +6,7 @@
 #include "app/toolbaricons.h"
 #include "bus/chipstate.h"
 #include "platform/winui/designfonts.h"
+#include "spy/commsfrm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,4 +76,31 @@ void WindowBench::closeAllWindows() {
     for (const auto& w : windows)
         delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QList<MenuWindow> menuWindows() {
+    QList<std::optional<ChipModel>> models{std::nullopt};
+    for (ChipModel m : AllChipModels)
+        models << m;
+    QList<MenuWindow> out;
+    for (const std::optional<ChipModel>& model : models)
+        for (const Route& route : Router::routes()) {
+            if (!route.menu || QLatin1String(route.menu) == QLatin1String("mnuHeaters"))
+                continue;
+            const char* window = route.kind == RouteKind::Spy ? CommsFRM::Name : route.window(groupOf(model));
+            if (!window)
+                continue;
+            const QString menu = QString::fromLatin1(route.menu);
+            out.push_back(
+                {model, menu, QString::fromLatin1(window),
+                 QStringLiteral("%1 / %2").arg(model ? modelName(*model) : QStringLiteral("none"), menu)});
+        }
+    return out;
+}
+
+QWidget* openedByMenu(WindowBench& bench, const QString& menu, const QString& window) {
+    bench.openByMenu(menu, window);
+    if (window == QLatin1String(CommsFRM::Name))
+        return CommsFRM::loaded();
+    return bench.loaded(window);
 }

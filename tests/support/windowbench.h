@@ -3,6 +3,7 @@
 #include "platform/chipmodel/chipmodel.h"
 #include "tests/support/simbench.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -47,3 +48,17 @@ private:
 
     QPointer<FrmMain> m_main;
 };
+
+// A window a menu item opens on a program that found the model (none: no chip found), and the
+// row name "model / menu item" of the tests that go through every one.
+struct MenuWindow {
+    std::optional<ChipModel> model;
+    QString menu;
+    QString window;
+    QString tag;
+};
+// Every window a menu item opens, for no model and for every model. The heaters' item is left
+// out: it is hidden and disabled (the board windows switch the heaters).
+QList<MenuWindow> menuWindows();
+// Opens the window by its menu item and gives it (the bus spy's window too), or null.
+QWidget* openedByMenu(WindowBench& bench, const QString& menu, const QString& window);
