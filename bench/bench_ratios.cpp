@@ -1,18 +1,22 @@
 // The program's speed as ratios to references measured beside it in the same run:
 //  1. exec to the first window shown (the device search window), against a bare Qt program with
-//     one main window: median of interleaved pairs of fresh processes;
+//     one main window: median over rounds of fresh processes, the programs in turn; and against
+//     the same bare window showing one line of text;
 //  2. the main window's first show: processor time, and the part of it spent finding the room
 //     its child windows take;
 //  3. watching: processor time of each watching window on a steady simulated board with the
-//     polling timer at 30 ms, against the idle program (the main window alone, polling);
+//     polling timer at 30 ms, against the idle program (the main window alone, polling). A window
+//     with strip charts is watched once its charts hold their full history, when a steady board's
+//     picture no longer moves; while its charts still fill, every poll moves their lines, which is
+//     given on a row of its own;
 //  4. log to file at its shortest delay: processor time per row against the row's time on the
 //     wire of a 100 kHz bus.
 //
-// XFC_BENCH_PAIRS (default 15) sets the pairs of 1, XFC_WATCH_SECONDS (default 10) the time
-// watched per window in 3 and 4, XFC_WATCH_ROUNDS (default 3) the rounds of 3, XFC_WATCH_ONLY a
-// part of the label of the only windows watched in 3. The platform is offscreen unless
-// QT_QPA_PLATFORM says otherwise. scripts/bench-ratios builds and runs it with a private settings
-// folder.
+// XFC_BENCH_PAIRS (default 15) sets the rounds of 1, XFC_WATCH_SECONDS (default 10) the time
+// watched per window in 3 (on the filling rows at most until the charts are full) and 4,
+// XFC_WATCH_ROUNDS (default 3) the rounds of 3, XFC_WATCH_ONLY a part of the label of the only
+// windows watched in 3. The platform is offscreen unless QT_QPA_PLATFORM says otherwise.
+// scripts/bench-ratios builds and runs it with a private settings folder.
 #include "app/deviceobjects.h"
 #include "app/frmmain.h"
 #include "app/program.h"
@@ -22,6 +26,7 @@
 #include "display/logtofilefrm.h"
 #include "platform/controlmodel/control.h"
 #include "platform/controlmodel/dispatch.h"
+#include "platform/instruments/strip.h"
 #include "regaccess/readwriteform.h"
 #include "regaccess/registertree.h"
 #include "tests/support/windowbench.h"
@@ -41,6 +46,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -93,8 +99,8 @@ struct Launch {
     double cpu = -1;  // the child's processor time to then
 };
 
-// Starts the program with XFC_EXIT_WHEN_SHOWN and waits for its "shown" line.
-Launch launch(const QByteArray& program) {
+// Starts a program with XFC_EXIT_WHEN_SHOWN and waits for its "shown" line.
+Launch launch(const QByteArray& program, const char* argument = nullptr) {
     int out[2];
     if (pipe(out) != 0)
         return {};
@@ -102,7 +108,9 @@ Launch launch(const QByteArray& program) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(program.constData()), nullptr};
+    // Only the "shown" line is read; the platform's warnings would fill the report.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(argument), nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
@@ -139,22 +147,26 @@ void startupRatios() {
     const QByteArray program = folder + "/xfc52xx-eval";
     const QByteArray bare = folder + "/bench_bare_window";
     qputenv("XFC_EXIT_WHEN_SHOWN", "1");
-    const int pairs = static_cast<int>(envNumber("XFC_BENCH_PAIRS", 15));
-    launch(program); // the files in the page cache for both
+    const int rounds = static_cast<int>(envNumber("XFC_BENCH_PAIRS", 15));
+    // A second reference, the bare window with one line of text: the first text drawn pays for
+    // the font set-up, which the bare window alone never does.
+    const char* withText = "--text";
+    launch(program); // the files in the page cache for all
     launch(bare);
+    launch(bare, withText);
     std::vector<double> wallRatio, cpuRatio, programWall, bareWall, programCpu, bareCpu;
-    for (int i = 0; i < pairs; ++i) {
-        // Interleaved, the order swapped every pair.
-        Launch p, b;
-        if (i % 2) {
-            b = launch(bare);
-            p = launch(program);
-        } else {
-            p = launch(program);
-            b = launch(bare);
+    std::vector<double> textWallRatio, textWall;
+    for (int i = 0; i < rounds; ++i) {
+        // Interleaved, the order turned every round.
+        Launch runs[3];
+        for (int k = 0; k < 3; ++k) {
+            const int which = (i + k) % 3;
+            runs[which] = which == 0 ? launch(program) : launch(bare, which == 2 ? withText : nullptr);
         }
-        if (p.wall <= 0 || b.wall <= 0) {
-            std::printf("start-up: a launch gave no first paint (program %.1f, bare %.1f)\n", p.wall, b.wall);
+        const Launch &p = runs[0], &b = runs[1], &t = runs[2];
+        if (p.wall <= 0 || b.wall <= 0 || t.wall <= 0) {
+            std::printf("start-up: a launch gave no first paint (program %.1f, bare %.1f, with text %.1f)\n",
+                        p.wall, b.wall, t.wall);
             continue;
         }
         wallRatio.push_back(p.wall / b.wall);
@@ -163,15 +175,20 @@ void startupRatios() {
         bareWall.push_back(b.wall);
         programCpu.push_back(p.cpu);
         bareCpu.push_back(b.cpu);
+        textWallRatio.push_back(p.wall / t.wall);
+        textWall.push_back(t.wall);
     }
     qunsetenv("XFC_EXIT_WHEN_SHOWN");
-    std::printf("start-up, exec to the first window painted (%zu pairs):\n", wallRatio.size());
+    std::printf("start-up, exec to the first window painted (%zu rounds, the three programs in turn):\n",
+                wallRatio.size());
     std::printf("  wall       program %7.1f ms  bare %7.1f ms  ratio median %.2f (min %.2f max %.2f)\n",
                 median(programWall) * 1e3, median(bareWall) * 1e3, median(wallRatio),
                 wallRatio.empty() ? 0 : *std::min_element(wallRatio.begin(), wallRatio.end()),
                 wallRatio.empty() ? 0 : *std::max_element(wallRatio.begin(), wallRatio.end()));
     std::printf("  processor  program %7.1f ms  bare %7.1f ms  ratio median %.2f\n", median(programCpu) * 1e3,
                 median(bareCpu) * 1e3, median(cpuRatio));
+    std::printf("  wall       against the bare window with a line of text %.1f ms: ratio median %.2f\n",
+                median(textWall) * 1e3, median(textWallRatio));
 }
 
 // 2. The main window's first show -------------------------------------------------------------
@@ -217,7 +234,25 @@ struct Watch {
     const char* menu;   // null: the idle program
     const char* window; // the window the menu opens
     ChipModel model;
+    bool whileFilling = false; // watched while its charts fill, not once they are full
 };
+
+// Polls until every chart of the window holds its full history (0 when they do or the window has
+// no chart): a trace that has taken no point is not shown and does not count.
+int pollsToFill(const QWidget* window) {
+    int polls = 0;
+    // By class name: the register display's chart comes with its control library's own copy of
+    // the class, which a cast to this program's copy does not recognise.
+    for (const QWidget* child : window->findChildren<QWidget*>()) {
+        if (!child->inherits("instruments::Strip") || !child->isVisible())
+            continue;
+        const auto* strip = static_cast<const instruments::Strip*>(child);
+        for (int t = 0; t < strip->traceCount(); ++t)
+            if (strip->pointCount(t) > 0)
+                polls = std::max(polls, strip->tracePoints(t) - strip->pointCount(t));
+    }
+    return polls;
+}
 
 // Counts the paint events of every widget.
 class PaintCounter : public QObject {
@@ -250,8 +285,9 @@ Watched watchPercent(const Watch& w, double seconds) {
     bench.setModel(w.model);
     InitialiseDeviceObjects();
     FrmMain& main = bench.main();
+    QWidget* window = nullptr;
     if (w.menu) {
-        QWidget* window = bench.openByMenu(QLatin1String(w.menu), QLatin1String(w.window));
+        window = bench.openByMenu(QLatin1String(w.menu), QLatin1String(w.window));
         if (!window) {
             std::printf("  %-34s did not open\n", w.label);
             return {};
@@ -272,6 +308,19 @@ Watched watchPercent(const Watch& w, double seconds) {
     main.commsManager()->setInterval(USBPollingMs);
     main.commsManager()->start();
     runEventLoop(1); // first-use work is not watching
+    if (window && !w.whileFilling) {
+        // The steady picture: the charts hold their full history (at most a minute's wait).
+        for (int waited = 0; pollsToFill(window) > 0 && waited < 120; ++waited)
+            runEventLoop(0.5);
+    } else if (window) {
+        // Stops a second before the charts are full.
+        const double filling = pollsToFill(window) * USBPollingMs / 1000.0 - 1;
+        if (filling < 1) {
+            main.commsManager()->stop();
+            return {};
+        }
+        seconds = std::min(seconds, filling);
+    }
     PaintCounter counter;
     qApp->installEventFilter(&counter);
     QElapsedTimer clock;
@@ -296,6 +345,8 @@ void watchingRatios(double seconds) {
         {"automatic fan control, 5245/6", "mnuAFCBasic", "AFCForm46", ChipModel::XFC5245},
         {"advanced fan control, 5245/6", "mnuAFCAdvanced", "Advanced46AFCForm", ChipModel::XFC5245},
         {"register access, auto read", "mnuRegAccess", "ReadWriteForm", ChipModel::XFC5231},
+        {"visual display, chart filling", "mnuVisualDisplay", "FRMVisual", ChipModel::XFC5231, true},
+        {"register access, chart filling", "mnuRegAccess", "ReadWriteForm", ChipModel::XFC5231, true},
     };
     // The machine's own load moves single runs by a good part of the idle program's time: the
     // windows are watched in rounds, each between two watches of the idle program, and each
