@@ -72,9 +72,12 @@ double verticalScale(const QRect& plot, double lo, double hi) {
     return (plot.height() - 1) / (hi - lo);
 }
 
-// Horizontal distance of two points of a trace that keeps capacity points across the plot.
-double pointSpacing(const QRect& plot, int capacity) {
-    return capacity > 1 ? double(plot.width() - 1) / (capacity - 1) : 0.0;
+// Where point i (0 the oldest) of a trace is drawn: its newest point at the plot's right edge,
+// its capacity spread across the plot.
+double pointX(const QRect& plot, const StripTrace& points, int i) {
+    const int capacity = points.capacity();
+    const double spacing = capacity > 1 ? double(plot.width() - 1) / (capacity - 1) : 0.0;
+    return plot.right() - (points.count() - 1 - i) * spacing;
 }
 
 QRect topArrow(const QRect& plot) {
@@ -455,7 +458,7 @@ QRect Strip::traceBand(const Trace& t, const Layout& l) const {
         return QRect();
     // The higher the value, the nearer the top; a margin for the rounding of the line's pixels.
     const double scale = verticalScale(l.plot, l.lo, l.hi);
-    const double left = l.plot.right() - (t.points.count() - 1) * pointSpacing(l.plot, t.points.capacity());
+    const double left = pointX(l.plot, t.points, 0);
     const int margin = 2;
     const QRect band(
         QPoint(static_cast<int>(std::floor(left)) - margin,
@@ -658,14 +661,12 @@ void Strip::paintLegend(QPainter& painter, int top) {
 }
 
 // Newest point at the right edge; the trace's history spans the width. Gaps at non-finite points.
-// Newest point at the right edge; the trace's history spans the width. Gaps at non-finite points.
 // Of a run of equal values only the ends are drawn: the points between lie on the line from one
 // end to the other.
 void Strip::paintTrace(QPainter& painter, const Trace& t, const QRect& plot, double lo, double hi) const {
     const StripTrace& points = t.points;
-    const double dx = pointSpacing(plot, points.capacity());
     const double scale = verticalScale(plot, lo, hi);
-    const auto xOf = [&](int i) { return plot.right() - (points.count() - 1 - i) * dx; };
+    const auto xOf = [&](int i) { return pointX(plot, points, i); };
     painter.setPen(QPen(QColor::fromRgb(static_cast<QRgb>(t.color)), 1));
     QPolygonF line;
     auto flush = [&] {
