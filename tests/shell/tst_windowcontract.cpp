@@ -267,7 +267,11 @@ void TstWindowContract::closedDuringItsOpening() {
     if (!reachable(menu))
         QSKIP("no menu item the user can choose opens it");
     m_bench->useSMBus();
-    const int opening = static_cast<int>(openingTransfers(menu, window).size());
+    // The transfers a close can fall on are those sent before the menu's click returns: once the
+    // opening is over, a window's timer may read the chip at any moment.
+    m_bench->board().clearTrace();
+    m_bench->openByMenu(menu, window);
+    const int opening = static_cast<int>(m_bench->trace().size());
     if (opening == 0)
         QSKIP("the window opens without a transfer");
     // Closed while the first and while the last transfer of its opening waits (the windows' own
