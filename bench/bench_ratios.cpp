@@ -86,6 +86,14 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+double least(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+double most(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
 void runEventLoop(double seconds) {
     QEventLoop loop;
     QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
@@ -182,9 +190,8 @@ void startupRatios() {
     std::printf("start-up, exec to the first window painted (%zu rounds, the three programs in turn):\n",
                 wallRatio.size());
     std::printf("  wall       program %7.1f ms  bare %7.1f ms  ratio median %.2f (min %.2f max %.2f)\n",
-                median(programWall) * 1e3, median(bareWall) * 1e3, median(wallRatio),
-                wallRatio.empty() ? 0 : *std::min_element(wallRatio.begin(), wallRatio.end()),
-                wallRatio.empty() ? 0 : *std::max_element(wallRatio.begin(), wallRatio.end()));
+                median(programWall) * 1e3, median(bareWall) * 1e3, median(wallRatio), least(wallRatio),
+                most(wallRatio));
     std::printf("  processor  program %7.1f ms  bare %7.1f ms  ratio median %.2f\n", median(programCpu) * 1e3,
                 median(bareCpu) * 1e3, median(cpuRatio));
     std::printf("  wall       against the bare window with a line of text %.1f ms: ratio median %.2f\n",
@@ -374,14 +381,12 @@ void watchingRatios(double seconds) {
             }
     }
     std::printf("  %-34s %5.2f %%  (min %.2f max %.2f)\n", idle.label, median(idlePercents),
-                *std::min_element(idlePercents.begin(), idlePercents.end()),
-                *std::max_element(idlePercents.begin(), idlePercents.end()));
+                least(idlePercents), most(idlePercents));
     for (size_t i = 0; i < ratios.size(); ++i)
         if (!ratios[i].empty())
             std::printf("  %-34s %5.2f %%  ratio median %.2f (min %.2f max %.2f)  paints/s %.1f\n",
-                        windows[i].label, median(percents[i]), median(ratios[i]),
-                        *std::min_element(ratios[i].begin(), ratios[i].end()),
-                        *std::max_element(ratios[i].begin(), ratios[i].end()), paints[i]);
+                        windows[i].label, median(percents[i]), median(ratios[i]), least(ratios[i]),
+                        most(ratios[i]), paints[i]);
 }
 
 // 4. Log to file -------------------------------------------------------------------------------

@@ -72,12 +72,19 @@ double verticalScale(const QRect& plot, double lo, double hi) {
     return (plot.height() - 1) / (hi - lo);
 }
 
-// Where point i (0 the oldest) of a trace is drawn: its newest point at the plot's right edge,
-// its capacity spread across the plot.
-double pointX(const QRect& plot, const StripTrace& points, int i) {
+// Where the points of a trace are drawn: its newest point at the plot's right edge, its capacity
+// spread across the plot.
+struct PointPlaces {
+    double right;
+    double spacing;
+    int newest;
+    double x(int i) const { return right - (newest - i) * spacing; } // i: 0 the oldest
+};
+
+PointPlaces pointPlaces(const QRect& plot, const StripTrace& points) {
     const int capacity = points.capacity();
-    const double spacing = capacity > 1 ? double(plot.width() - 1) / (capacity - 1) : 0.0;
-    return plot.right() - (points.count() - 1 - i) * spacing;
+    return {double(plot.right()), capacity > 1 ? double(plot.width() - 1) / (capacity - 1) : 0.0,
+            points.count() - 1};
 }
 
 QRect topArrow(const QRect& plot) {
@@ -458,7 +465,7 @@ QRect Strip::traceBand(const Trace& t, const Layout& l) const {
         return QRect();
     // The higher the value, the nearer the top; a margin for the rounding of the line's pixels.
     const double scale = verticalScale(l.plot, l.lo, l.hi);
-    const double left = pointX(l.plot, t.points, 0);
+    const double left = pointPlaces(l.plot, t.points).x(0);
     const int margin = 2;
     const QRect band(
         QPoint(static_cast<int>(std::floor(left)) - margin,
@@ -666,7 +673,7 @@ void Strip::paintLegend(QPainter& painter, int top) {
 void Strip::paintTrace(QPainter& painter, const Trace& t, const QRect& plot, double lo, double hi) const {
     const StripTrace& points = t.points;
     const double scale = verticalScale(plot, lo, hi);
-    const auto xOf = [&](int i) { return pointX(plot, points, i); };
+    const PointPlaces places = pointPlaces(plot, points);
     painter.setPen(QPen(QColor::fromRgb(static_cast<QRgb>(t.color)), 1));
     QPolygonF line;
     auto flush = [&] {
@@ -686,9 +693,9 @@ void Strip::paintTrace(QPainter& painter, const Trace& t, const QRect& plot, dou
         const int last = first + run.length - 1;
         if (std::isfinite(run.value)) {
             const double y = plotY(run.value, plot, lo, scale);
-            add(xOf(first), y);
+            add(places.x(first), y);
             if (last > first)
-                add(xOf(last), y);
+                add(places.x(last), y);
         } else {
             flush();
         }
