@@ -2,7 +2,28 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <array>
+
 namespace evalboard {
+
+namespace {
+
+// The kinds of request the board serves, as its trace names them.
+bool isKnownKind(const QString& kind) {
+    static const std::array<QLatin1String, 9> kinds{QLatin1String("*"),
+                                                    QLatin1String("usb-read"),
+                                                    QLatin1String("usb-write"),
+                                                    QLatin1String("usb-switch-read"),
+                                                    QLatin1String("usb-switch-write"),
+                                                    QLatin1String("usb-micro-read"),
+                                                    QLatin1String("usb-micro-write"),
+                                                    QLatin1String("smbus-read"),
+                                                    QLatin1String("smbus-write")};
+    return std::any_of(kinds.begin(), kinds.end(), [&](QLatin1String k) { return kind == k; });
+}
+
+} // namespace
 
 bool FaultPlan::parse(const QString& text, QString* error) {
     static const QRegularExpression rule(
@@ -12,7 +33,8 @@ bool FaultPlan::parse(const QString& text, QString* error) {
     const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString& part : parts) {
         const auto m = rule.match(part);
-        if (!m.hasMatch()) {
+        // A misspelt kind would otherwise match nothing and fail no request, silently.
+        if (!m.hasMatch() || !isKnownKind(m.captured(1))) {
             if (error)
                 *error = QStringLiteral("Malformed fault rule \"%1\"").arg(part.trimmed());
             m_rules.clear();

@@ -7,6 +7,7 @@
 #include "platform/winui/messagebox.h"
 #include "platform/winui/twips.h"
 #include "platform/winui/xfcerror.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/messagescript.h"
 
 #include <QFile>
@@ -31,6 +32,7 @@ private slots:
     void absentAddressOverEachMedium();
     void readOnlyRegistersKeepTheirValue();
     void traceFileGetsEveryRequest();
+    void traceFileStopsAtAFileSizeLimit();
     void faultRules_data();
     void faultRules();
     void faultShareIsRoughlyItsPercentAndRepeatable();
@@ -154,6 +156,36 @@ void TstPlatform::traceFileGetsEveryRequest() {
              "usb-micro-write 00 00 3031 ok\n");
 }
 
+void TstPlatform::traceFileStopsAtAFileSizeLimit() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("trace.txt");
+    EvalBoard board(ChipModel::XFC5231, 0x2E, {});
+    QVERIFY(board.setTraceFile(path));
+    uint8_t v = 0;
+    board.chipRead(EvalBoard::Medium::Usb, 0x2E, 0x3E, v);
+    board.flushTrace();
+    const QByteArray first("usb-read 2E 3E D5 ok\n");
+    {
+        // Room for a line and a half more: the board goes on, the file keeps its whole lines.
+        const FileSizeLimit limit(first.size() + 30);
+        QVERIFY(limit.inForce());
+        board.chipRead(EvalBoard::Medium::Usb, 0x2E, 0x3F, v);
+        board.chipRead(EvalBoard::Medium::Usb, 0x2E, 0x3E, v);
+        board.flushTrace();
+        QCOMPARE(
+            board.traceProblem(),
+            QStringLiteral("Cannot write the trace file %1: File too large; the trace stops here").arg(path));
+        board.chipRead(EvalBoard::Medium::Usb, 0x2E, 0x3E, v);
+        board.flushTrace();
+    }
+    QCOMPARE(v, 0xD5);
+    board.chipRead(EvalBoard::Medium::Usb, 0x2E, 0x3E, v);
+    board.flushTrace();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), first);
+}
+
 void TstPlatform::faultRules_data() {
     QTest::addColumn<QString>("plan");
     QTest::addColumn<bool>("valid");
@@ -164,6 +196,7 @@ void TstPlatform::faultRules_data() {
     QTest::newRow("any kind") << "*#1" << true << QList<bool>{true, false, false, false};
     QTest::newRow("other kind") << "smbus-read" << true << QList<bool>{false, false, false, false};
     QTest::newRow("malformed") << "usb-read@XYZ" << false << QList<bool>{false, false, false, false};
+    QTest::newRow("unknown kind") << "usb-read,garbage" << false << QList<bool>{false, false, false, false};
     QTest::newRow("share above 100") << "usb-read%150" << false << QList<bool>{false, false, false, false};
     QTest::newRow("share of 0") << "usb-read%0" << true << QList<bool>{false, false, false, false};
     QTest::newRow("share of 100") << "usb-read%100" << true << QList<bool>{true, true, true, true};
@@ -177,6 +210,8 @@ void TstPlatform::faultRules() {
     QString error;
     QCOMPARE(board.faults().parse(plan, &error), valid);
     QCOMPARE(error.isEmpty(), valid);
+    if (!valid)
+        QVERIFY2(error.startsWith(QLatin1String("Malformed fault rule")), qPrintable(error));
     QList<bool> got;
     uint8_t v = 0;
     for (int i = 0; i < 3; ++i)
