@@ -1,5 +1,6 @@
 #include "display/logfile.h"
 
+#include "platform/filesizesignal/filesizesignal.h"
 #include "platform/winui/programfolder.h"
 
 #include <QDir>
@@ -72,6 +73,7 @@ void LogFile::close() {
 QString LogFile::appendLine(const QString& line) {
     if (m_fd < 0)
         return systemReason(EBADF);
+    ignoreFileSizeSignal();
     struct stat before {};
     if (::fstat(m_fd, &before) != 0)
         return systemReason(errno);

@@ -4,6 +4,7 @@
 #include "bus/chipstate.h"
 #include "bus/transfers.h"
 #include "bus/usbcomms.h"
+#include "platform/filesizesignal/filesizesignal.h"
 #include "platform/winui/filedialog.h"
 #include "platform/winui/messagebox.h"
 #include "platform/winui/xfcerror.h"
@@ -95,6 +96,7 @@ void SettingsSave::run() {
         return;
     }
 
+    ignoreFileSizeSignal();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         failed();

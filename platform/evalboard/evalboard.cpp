@@ -1,8 +1,14 @@
 #include "platform/evalboard/evalboard.h"
 
+#include "platform/filesizesignal/filesizesignal.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace evalboard {
 
@@ -119,10 +125,24 @@ void EvalBoard::flushTrace() {
     if (m_traceBuffer.isEmpty())
         return;
     if (m_traceFile) {
-        m_traceFile->write(m_traceBuffer);
-        m_traceFile->flush();
+        ignoreFileSizeSignal();
+        const qint64 before = m_traceFile->size();
+        if (m_traceFile->write(m_traceBuffer) != m_traceBuffer.size() || !m_traceFile->flush())
+            stopTraceFile(before, errno);
     }
     m_traceBuffer.clear();
+}
+
+void EvalBoard::stopTraceFile(qint64 wholeLines, int error) {
+    // A full disk or a file-size limit: the file keeps its whole lines and no further line is
+    // tried, the board itself goes on.
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    m_traceFile->unsetError();
+    m_traceFile->resize(wholeLines);
+    m_traceProblem = QStringLiteral("Cannot write the trace file %1: %2; the trace stops here")
+                         .arg(QDir::toNativeSeparators(m_traceFile->fileName()), reason);
+    std::fprintf(stderr, "Simulated board: %s\n", qPrintable(m_traceProblem));
+    m_traceFile.reset();
 }
 
 void EvalBoard::setTraceInMemory(bool keep) {
@@ -215,7 +235,9 @@ bool EvalBoard::setTraceFile(const QString& path) {
     if (path.isEmpty())
         return true;
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    // Unbuffered: the board buffers the lines itself, and a failed write leaves nothing behind in
+    // the file object to be tried again.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
     m_traceFile = std::move(file);
     // The timer writes out lines when no further request comes; it needs an event loop, so there

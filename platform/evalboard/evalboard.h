@@ -87,6 +87,8 @@ public:
     bool setTraceFile(const QString& path);
     // Writes the buffered lines to the trace file now: for an end that skips destructors.
     void flushTrace();
+    // Why the trace file stopped (it could not be written), empty while it is written.
+    QString traceProblem() const { return m_traceProblem; }
 
     FaultPlan& faults() { return m_faults; }
 
@@ -118,6 +120,7 @@ public:
 private:
     void record(const char* kind, int address, int pointer, int value, Status status);
     void writeTraceLine(const char* line, qsizetype length);
+    void stopTraceFile(qint64 wholeLines, int error);
     bool fails(const char* kind, int address, int pointer);
     bool isSwitch(uint8_t address) const { return address == SwitchU3 || address == SwitchU4; }
     static int switchIndex(uint8_t address) { return address - SwitchU4; }
@@ -134,6 +137,7 @@ private:
     bool m_traceInMemory = false;
     QStringList m_trace;
     std::unique_ptr<QFile> m_traceFile;
+    QString m_traceProblem;
     QByteArray m_traceBuffer;
     QElapsedTimer m_oldestBuffered; // started with the first line of a non-empty buffer
     std::unique_ptr<QTimer> m_traceFlushTimer;

@@ -4,15 +4,17 @@
 #include <csignal>
 #include <sys/resource.h>
 
-// Lets the files this process writes grow to a given size only, as a full disk would: a write
-// beyond it fails (the signal that would end the process is ignored meanwhile).
+// Lets the files this process writes grow to a given size only, as `ulimit -f` does: a write
+// beyond it raises SIGXFSZ. The signal is set to its default action meanwhile, which ends the
+// process, so the writer under test must keep going by itself (and then sees its write fail, as
+// on a full disk).
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(qint64 bytes) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        m_signalSet = sigaction(SIGXFSZ, &ignore, &m_oldAction) == 0;
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        m_signalSet = sigaction(SIGXFSZ, &fallback, &m_oldAction) == 0;
         if (getrlimit(RLIMIT_FSIZE, &m_old) != 0)
             return;
         rlimit limit = m_old;
