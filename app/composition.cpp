@@ -28,12 +28,28 @@ bool parseBackendOptions(const QStringList& arguments, BackendOptions& options, 
     parser.addOption(model);
     parser.addOption(address);
     parser.addOption(smbus);
+    // The options are read before the application object takes out its own (so that --help and
+    // a bad option need no display): Qt's are known here, and left to it.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+          "qwindowtitle", "session", "display", "geometry", "style", "stylesheet", "qmljsdebugger"}) {
+        QCommandLineOption qt(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        qt.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qt);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb"}) {
+        QCommandLineOption qt(QString::fromLatin1(name));
+        qt.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qt);
+    }
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return false;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
-        error = parser.helpText();
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        // With no application object yet, the parser does not know the program's name.
+        error = parser.helpText().replace(QLatin1String("<executable_name>"), arguments.value(0));
         return false;
     }
     const auto m = evalboard::modelFromName(parser.value(model));

@@ -5,6 +5,7 @@
 #include "app/toolbaricons.h"
 #include "platform/evalboard/evalboard.h"
 #include "platform/evalboard/realtimedriver.h"
+#include "platform/filesizesignal/filesizesignal.h"
 #include "platform/winui/designfonts.h"
 #include "platform/winui/guard.h"
 #include "platform/winui/messagebox.h"
@@ -13,16 +14,22 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    ignoreFileSizeSignal(); // a file-size limit fails a write like a full disk, it does not end the program
+    // Read before the application object, which needs a display: --help and a bad option do not.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    BackendOptions options;
+    QString problem;
+    if (!parseBackendOptions(arguments, options, problem)) {
+        const bool help = problem.startsWith(QLatin1String("Usage"));
+        std::fprintf(help ? stdout : stderr, "%s\n", qPrintable(problem));
+        return help ? 0 : 2;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("XFC52XX EvaluationSoftware"));
     winui::installDesignFonts(); // the design's fonts, before the first window
-
-    BackendOptions options;
-    QString problem;
-    if (!parseBackendOptions(QApplication::arguments(), options, problem)) {
-        std::fprintf(stderr, "%s\n", qPrintable(problem));
-        return problem.startsWith(QLatin1String("Usage")) ? 0 : 2;
-    }
     std::shared_ptr<evalboard::EvalBoard> board;
     try {
         board = installBackends(options);

@@ -9,6 +9,7 @@
 #include "platform/winui/programend.h"
 #include "platform/winui/xfcerror.h"
 
+#include <QProcess>
 #include <QtTest>
 
 class TstComposition : public QObject {
@@ -19,6 +20,8 @@ private slots:
     void simulatedBoardIsTheDefault();
     void secondFamilyPowersUpLikeItsSibling();
     void namedBusOffersNoAdapter();
+    void commandLineNeedsNoDisplay_data();
+    void commandLineNeedsNoDisplay();
     void boardTraceAtTheProgramsEnd();
 };
 
@@ -34,6 +37,11 @@ void TstComposition::options_data() {
     QTest::newRow("8-bit address") << QStringList{"--sim-address", "5C0"} << false << "" << 0;
     QTest::newRow("general call") << QStringList{"--sim-address", "0"} << false << "" << 0;
     QTest::newRow("not a bus") << QStringList{"--smbus", "/dev/sda"} << false << "" << 0;
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << false << "" << 0;
+    // Qt's own options are its application object's to take.
+    QTest::newRow("Qt's options") << QStringList{"-platform", "offscreen",   "-style=fusion",
+                                                 "-reverse",  "--sim-model", "XFC5243"}
+                                  << true << "XFC5243" << 0x2E;
 }
 
 void TstComposition::options() {
@@ -90,6 +98,49 @@ void TstComposition::namedBusOffersNoAdapter() {
     BackendOptions o;
     o.smbusDevice = "/dev/i2c-99";
     QVERIFY_THROWS_EXCEPTION(XfcError, installBackends(o)); // no such bus on this machine
+}
+
+void TstComposition::commandLineNeedsNoDisplay_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString usage = QStringLiteral("Usage: %1 [options]\n").arg(QStringLiteral(XFC_PROGRAM));
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QString();
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << QString();
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QString()
+                                    << "Unknown option 'bogus'.\n";
+    QTest::newRow("bad model") << QStringList{"--sim-model", "XFC9999"} << 2 << QString()
+                               << "Unknown model \"XFC9999\"\n";
+}
+
+void TstComposition::commandLineNeedsNoDisplay() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    // No display to reach: an application object would end the program at once.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral(XFC_PROGRAM), args);
+    QVERIFY(run.waitForFinished(60000));
+    const QString stdOut = QString::fromLocal8Bit(run.readAllStandardOutput());
+    const QString stdErr = QString::fromLocal8Bit(run.readAllStandardError());
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), exitCode);
+    QCOMPARE(stdErr, err);
+    if (out.isEmpty()) {
+        QCOMPARE(stdOut, QString());
+    } else {
+        QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
+        for (const char* option : {"--sim-model <model>", "--sim-address <hex>", "--smbus <device>"})
+            QVERIFY2(stdOut.contains(QLatin1String(option)), qPrintable(stdOut));
+        QVERIFY2(!stdOut.contains(QLatin1String("platform")), qPrintable(stdOut));
+    }
 }
 
 void TstComposition::boardTraceAtTheProgramsEnd() {
