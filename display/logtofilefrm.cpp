@@ -239,6 +239,7 @@ bool LogToFileFRM::WriteLogHeader() {
     const std::vector<bool> checked = checkedBoxes();
     // The file stays open for the run (and a row under way when Stop comes), every row handed to
     // the system as it is written.
+    m_closeAfterRow = false;
     QString reason = m_file.open(m_logFileName);
     if (reason.isEmpty())
         reason = m_file.appendLine(logtext::headerLine(columns, checked, m_comments->text()));
@@ -258,6 +259,11 @@ void LogToFileFRM::StopCMD_Click() {
 
 void LogToFileFRM::stopRun() {
     m_logTimer->stop();
+    // Closed now, so the user can move or open the file; a row under way closes it once written.
+    if (m_rowUnderWay)
+        m_closeAfterRow = true;
+    else
+        m_file.close();
     UnlockControlsAfterLogging();
 }
 
@@ -292,8 +298,11 @@ void LogToFileFRM::WriteLogRow() {
     QStringList fields;
     try {
         // Closed during the row: the bus ends it after the read under way, and nothing is written.
+        m_rowUnderWay = true;
         fields = sampleLogRow(columns);
+        m_rowUnderWay = false;
     } catch (const XfcError& e) {
+        m_rowUnderWay = false;
         if (closing()) {
             m_logTimer->stop();
             return;
@@ -313,6 +322,9 @@ void LogToFileFRM::WriteLogRow() {
     if (!reason.isEmpty()) {
         stopRun();
         reportFileError(reason);
+    } else if (m_closeAfterRow) {
+        m_closeAfterRow = false;
+        m_file.close();
     }
 }
 

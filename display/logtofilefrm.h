@@ -71,6 +71,8 @@ private:
     double m_logStartSeconds = 0;
     // The run a row belongs to: a row still being read when a new run starts is dropped.
     int m_run = 0;
+    bool m_rowUnderWay = false;   // a row is being read: Stop leaves the file open for it
+    bool m_closeAfterRow = false; // Stop came during that row
     std::vector<int> m_runColumns;
     std::vector<bool> m_runChecked;
 };

@@ -161,6 +161,15 @@ private:
         text.chop(2);
         return text.split(QLatin1String("\r\n"));
     }
+    // Whether this process holds the file open.
+    static bool heldOpen(const QString& file) {
+        const QString target = QFileInfo(file).canonicalFilePath();
+        QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+            if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+                return true;
+        return false;
+    }
     int shownBoxes() const {
         int n = 0;
         for (int k = 0; k < 22; ++k)
@@ -425,14 +434,18 @@ void TstLogToFile::runsAppendToOneFile() {
     QTest::keyClicks(comments(), "first");
     startRun();
     tick();
+    QVERIFY(heldOpen(path()));
     click("StopCMD");
     QCOMPARE(lines().size(), 3);
+    // Between runs the file is free to be moved or opened elsewhere.
+    QVERIFY(!heldOpen(path()));
     // New choices and comment for the second run.
     click("UnselectAllCMD");
     QTest::mouseClick(box(17), Qt::LeftButton, {}, QPoint(5, box(17)->height() / 2));
     comments()->clear();
     QTest::keyClicks(comments(), "second");
     startRun();
+    QVERIFY(heldOpen(path()));
     tick();
     const QStringList l = lines();
     QCOMPARE(l.size(), 5);
@@ -566,9 +579,9 @@ void TstLogToFile::slowBusNeverInterleavesRows() {
     m_bench->useSMBus(); // each of a row's 19 reads waits 20 ms: a row outlasts the 100 ms interval
     QVERIFY(open());
     click("StartCMD");
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(lines().size() >= 3, 30000);
     click("StopCMD");
-    QTest::qWait(600); // the row under way ends
+    QTRY_VERIFY_WITH_TIMEOUT(!heldOpen(path()), 30000); // once the row under way is written
     const QStringList l = lines();
     QVERIFY2(l.size() >= 3, qPrintable(QString::number(l.size())));
     for (qsizetype i = 1; i < l.size(); ++i)
@@ -590,6 +603,7 @@ void TstLogToFile::stopDuringARowStillWritesIt() {
     QVERIFY(!timer()->isActive());
     QCOMPARE(enabledStates(), "BAUDCsT");
     QCOMPARE(lines().size(), 2);
+    QVERIFY(!heldOpen(path())); // closed once the row was in
 }
 
 void TstLogToFile::closingDuringARowWritesNothing_data() {
