@@ -140,6 +140,13 @@ private:
         return w;
     }
     QStringList transfers() const { return chipTransfers(m_bench->trace()); }
+    // A fan settings window waiting on the bus, on record or not yet.
+    static FanSettingsWindow* refreshingWindow() {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* w = qobject_cast<FanSettingsWindow*>(widget); w && w->busy())
+                return w;
+        return nullptr;
+    }
     void clearTrace() { m_bench->board().clearTrace(); }
     // A list's text, or "1"/"0" for a box.
     static QString shown(QWidget* w, const QString& name) {
@@ -744,13 +751,18 @@ void TstFanSettings::secondRefreshDuringASlowOneIsIgnored() {
     bench(ChipModel::XFC5231);
     m_bench->useSMBus();
     int asked = 0;
-    QObject context;
     // "Configure Fans" again while the first refresh waits on the bus.
-    QTimer::singleShot(50, &context, [&] {
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (asked || !refreshingWindow())
+            return;
         ++asked;
         m_bench->openByMenu(QStringLiteral("mnuConfigFans"), QString());
     });
+    watch.start();
     FanSettingsWindow* w = open(false);
+    watch.stop();
     QCOMPARE(asked, 1);
     QCOMPARE(transfers(), seq(FrmFan1));
     QVERIFY(!w->Refreshing());
@@ -762,13 +774,21 @@ void TstFanSettings::closingDuringARefreshStopsIt() {
     bench(ChipModel::XFC5245);
     m_bench->useSMBus();
     QPointer<QWidget> frame;
-    QObject context;
-    QTimer::singleShot(50, &context, [&] {
-        auto* w = m_bench->loaded(QLatin1String(FanSettings46FRM::Name));
+    // Closed while the refresh waits on the bus, after its first reads.
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        FanSettingsWindow* w = refreshingWindow();
+        if (frame || !w || !w->parentWidget() || transfers().size() < 2)
+            return;
+        watch.stop();
         frame = w->parentWidget();
         frame->close();
     });
+    watch.start();
     open(false);
+    watch.stop();
+    QVERIFY(frame);
     const qsizetype readsWhenClosed = transfers().size();
     QVERIFY(readsWhenClosed < seq(Fan46Fan1).size());
     QTRY_VERIFY(!m_bench->loaded(QLatin1String(FanSettings46FRM::Name)));
