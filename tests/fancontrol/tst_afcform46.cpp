@@ -574,6 +574,8 @@ void TstAfcForm46::tickDuringLoadWritesNothing() {
             watch.stop();
             QObject::connect(form->timer(), &QTimer::timeout, form, [&ticks] { ++ticks; });
             form->timer()->start(0);
+            // A tick falls due inside this wait, however slow the machine.
+            QVERIFY(QTest::qWaitFor([&ticks] { return ticks > 0; }, 20000));
             return;
         }
     });
