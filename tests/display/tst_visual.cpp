@@ -749,9 +749,10 @@ void TstVisual::slowBusTicksNeverNest() {
     QTimer* polling = m_bench->main().commsManager();
     polling->setInterval(50);
     polling->start();
-    QTest::qWait(1100);
+    // Two whole polls at least, however slow the machine.
+    QTRY_VERIFY_WITH_TIMEOUT(reads().size() >= 2 * TempPoll.size(), 20000);
     polling->stop();
-    QTest::qWait(400); // the poll under way ends
+    QTRY_VERIFY(!window()->busy()); // the poll under way ends
     const QStringList r = reads();
     QVERIFY2(r.size() >= 2 * TempPoll.size(), qPrintable(QString::number(r.size())));
     QCOMPARE(r.size() % TempPoll.size(), 0);
@@ -796,8 +797,20 @@ void TstVisual::clickDuringPollRunsAfterIt() {
     m_bench->useSMBus();
     FRMVisual* w = open();
     clearTrace();
-    QTimer::singleShot(50, w, [this] { click(1); });
+    // The click comes while the poll waits on the bus, after its first read.
+    bool clicked = false;
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, w, [&] {
+        if (clicked || !w->busy() || reads().isEmpty())
+            return;
+        clicked = true;
+        click(1);
+    });
+    watch.start();
     tick();
+    watch.stop();
+    QVERIFY(clicked);
     // The poll feeds the temperature chart to its end; the click follows it.
     QCOMPARE(reads().join(' '), (TempPoll).join(' '));
     QTRY_COMPARE(w->SelectedChannel(), 1);
@@ -829,8 +842,18 @@ void TstVisual::closedWindowIsNotPolled() {
             frame->close();
     };
     if (duringPoll) {
-        QTimer::singleShot(50, frame, close);
+        // Closed while the poll waits on the bus, after its first read.
+        QTimer watch;
+        watch.setInterval(1);
+        connect(&watch, &QTimer::timeout, frame, [&] {
+            if (!w || !w->busy() || reads().isEmpty())
+                return;
+            watch.stop();
+            close();
+        });
+        watch.start();
         tick();
+        watch.stop();
         // The read under way ended the poll; nothing after it.
         QVERIFY(reads().size() < TempPoll.size());
     } else {

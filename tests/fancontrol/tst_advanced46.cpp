@@ -361,14 +361,19 @@ void TstAdvanced46::temperatureCommits_data() {
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("setting"); // what the chip then holds, read through its channel
+    QTest::addColumn<QString>("line");    // a line that then stands at the value; none: no check
     QTest::newRow("Tmin of remote 1") << "TMINSlider_1" << 104 << "Tmin (40C)"
-                                      << "1 Tmin 40";
+                                      << "1 Tmin 40"
+                                      << "TminLine_1";
     QTest::newRow("THERM of remote 2") << "TTHERMSlider_2" << 164 << "Ttherm (100C)"
-                                       << "2 THERM 100";
+                                       << "2 THERM 100"
+                                       << "";
     QTest::newRow("Thyst of local") << "THYSTSlider_0" << 4 << "Thyst: 4C"
-                                    << "0 Thyst 4";
+                                    << "0 Thyst 4"
+                                    << "";
     QTest::newRow("Trange of remote 1") << "TRangeSlider_1" << 5 << "Trange: 6.67C"
-                                        << "1 Trange 5";
+                                        << "1 Trange 5"
+                                        << "";
 }
 
 void TstAdvanced46::temperatureCommits() {
@@ -376,6 +381,7 @@ void TstAdvanced46::temperatureCommits() {
     QFETCH(int, value);
     QFETCH(QString, caption);
     QFETCH(QString, setting);
+    QFETCH(QString, line);
     open({{0x5C, 0x20}});
     // The element's own channel, though "Local" is in view.
     commit(slider(name), value);
@@ -392,6 +398,11 @@ void TstAdvanced46::temperatureCommits() {
     else
         held = channel.Trange_();
     QCOMPARE(held, parts[2].toDouble());
+    if (!line.isEmpty()) {
+        const TwipsLine* l = this->line(line);
+        const float x = m_window->XCord(static_cast<float>(value));
+        QVERIFY2(near(l->x1(), x) && near(l->x2(), x), qPrintable(QString::number(l->x1())));
+    }
 }
 
 void TstAdvanced46::allowOffOnThirdOutput() {

@@ -720,8 +720,17 @@ void TstAdvancedAfc::sliderCommits() {
         chooseTempTab(tempTab);
     m_window->timer()->stop(); // no tick between the commit and the check
     m_bench->board().clearTrace();
+    const TwipsShape* band = find<TwipsShape>(QStringLiteral("TRangeShape_%1").arg(tempTab));
+    const float bandLeft = band->left();
+    const float bandWidth = band->width();
     commit(this->slider(slider), value);
     QCOMPARE(this->slider(slider)->value(), value);
+    // The channel's Trange band starts at its Tmin, and only Trange sizes it.
+    if (slider.startsWith(QLatin1String("TMINSlider"))) {
+        QVERIFY2(near(band->left(), position) && band->left() != bandLeft,
+                 qPrintable(QString::number(band->left(), 'f', 2)));
+        QCOMPARE(band->width(), bandWidth);
+    }
     QCOMPARE(trace(), transfers);
     QCOMPARE(this->slider(slider)->caption(), caption);
     if (!line.isEmpty()) {

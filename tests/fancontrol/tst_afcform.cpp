@@ -157,7 +157,7 @@ void TstAfcForm::tickInsideLoadWritesNothing() {
             QObject::connect(form->timer(), &QTimer::timeout, &context, [&ticks] { ++ticks; });
             // Ticks fall due while the load waits on the bus.
             form->timer()->start(1);
-            QTest::qWait(30);
+            QVERIFY(QTest::qWaitFor([&ticks] { return ticks > 0; }, 20000));
             form->timer()->setInterval(300);
         }
     });

@@ -478,8 +478,8 @@ void TstAfcForm46::commits_data() {
                                    << "usb-write 2E 61 5C ok"
                                    << "TrangeHystLBL_2"
                                    << "Trange: 6.67C, Thyst: 0C";
-    QTest::newRow("Thyst, PWM 1") << true << 0 << "THYSTSlider_0" << 4.0 << Registers{{0x6D, 0xA7}}
-                                  << "usb-write 2E 6D A4 ok"
+    QTest::newRow("Thyst, PWM 1") << true << 0 << "THYSTSlider_0" << 4.0
+                                  << Registers{{0x6D, 0xA7}, {0x68, 100}} << "usb-write 2E 6D A4 ok"
                                   << "TrangeHystLBL_0"
                                   << "Trange: 2C, Thyst: 4C";
     QTest::newRow("Thyst, PWM 2") << true << 1 << "THYSTSlider_1" << 4.0 << Registers{{0x6D, 0xA7}}
@@ -520,6 +520,12 @@ void TstAfcForm46::commits() {
     commit(slider(sliderName), value);
     QCOMPARE(writes(), QStringList{write});
     QCOMPARE(label(labelName)->caption(), caption);
+    // The curve is redrawn with the new value: its cooling run at Min PWM ends at Tmin - Thyst.
+    const double tmin = slider(QStringLiteral("TMINSlider_%1").arg(tab))->value();
+    const double thyst = slider(QStringLiteral("THYSTSlider_%1").arg(tab))->value();
+    const TwipsLine* coolingRun = m_window->HeatingLine(13 * tab + 7);
+    QVERIFY2(near(coolingRun->x2(), m_window->XCord(static_cast<float>(tmin - thyst))),
+             qPrintable(QString::number(coolingRun->x2())));
     QVERIFY(m_bench->messages().boxes().isEmpty());
 }
 
@@ -568,6 +574,8 @@ void TstAfcForm46::tickDuringLoadWritesNothing() {
             watch.stop();
             QObject::connect(form->timer(), &QTimer::timeout, form, [&ticks] { ++ticks; });
             form->timer()->start(0);
+            // A tick falls due inside this wait, however slow the machine.
+            QVERIFY(QTest::qWaitFor([&ticks] { return ticks > 0; }, 20000));
             return;
         }
     });

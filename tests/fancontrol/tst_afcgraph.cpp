@@ -406,7 +406,14 @@ void TstAfcGraph::canvasRepaintsOnlyForChanges() {
     canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&canvas));
     QTRY_VERIFY(paints > 0);
-    QTest::qWait(50);
+    // The showing's paints are over: 50 ms go by without one.
+    QVERIFY(QTest::qWaitFor(
+        [&paints] {
+            const int seen = paints;
+            QTest::qWait(50);
+            return paints == seen;
+        },
+        20000));
     paints = 0;
     line->setY1(900);
     line->setY1(600);

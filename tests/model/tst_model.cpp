@@ -926,49 +926,72 @@ private slots:
 
     void interrupts_data() {
         QTest::addColumn<int>("model");
-        QTest::addColumn<QList<int>>("regs"); // 0x41, 0x42, 0x75, 0x78, 0x7D
+        QTest::addColumn<QList<int>>("earlier"); // read once before, in the same order; none: a fresh start
+        QTest::addColumn<QList<int>>("regs");    // 0x41, 0x42, 0x75, 0x78, 0x7D
         QTest::addColumn<QStringList>("reads");
         QTest::addColumn<QStringList>("setFlags");
         const auto m5243 = int(ChipModel::XFC5243), m5246 = int(ChipModel::XFC5246),
                    m5231 = int(ChipModel::XFC5231);
-        QTest::newRow("5243 quiet") << m5243 << QList<int>{0x00, 0xFF, 0xFF, 0x00, 0x00}
+        QTest::newRow("5243 quiet") << m5243 << QList<int>{} << QList<int>{0x00, 0xFF, 0xFF, 0x00, 0x00}
                                     << QStringList{"r41", "r78", "r7D"} << QStringList{};
-        QTest::newRow("5243 timeout without status 2") << m5243 << QList<int>{0x08, 0xFF, 0xFF, 0x00, 0x00}
-                                                       << QStringList{"r41", "r78", "r7D"} << QStringList{};
+        QTest::newRow("5243 timeout without status 2")
+            << m5243 << QList<int>{} << QList<int>{0x08, 0xFF, 0xFF, 0x00, 0x00}
+            << QStringList{"r41", "r78", "r7D"} << QStringList{};
         QTest::newRow("5243 timeout")
-            << m5243 << QList<int>{0x88, 0x00, 0x00, 0x00, 0x00}
+            << m5243 << QList<int>{} << QList<int>{0x88, 0x00, 0x00, 0x00, 0x00}
             << QStringList{"r41", "r78", "r7D", "r75", "r42", "r78", "r7D"} << QStringList{"IntTHERMTimeout"};
         QTest::newRow("5246 status 1")
-            << m5246 << QList<int>{0x77, 0x00, 0x00, 0x02, 0x01} << QStringList{"r41", "r78", "r7D"}
-            << QStringList{"Int25VTrip", "IntVccpTrip",  "IntVccTrip",
-                           "IntD1Trip",  "IntLocalTrip", "IntD2Trip"};
-        QTest::newRow("5246 12 V") << m5246 << QList<int>{0x80, 0x05, 0x01, 0x00, 0x00}
+            << m5246 << QList<int>{} << QList<int>{0x77, 0x00, 0x00, 0x02, 0x01}
+            << QStringList{"r41", "r78", "r7D"} << QStringList{"Int25VTrip", "IntVccpTrip",  "IntVccTrip",
+                                                               "IntD1Trip",  "IntLocalTrip", "IntD2Trip"};
+        QTest::newRow("5246 12 V") << m5246 << QList<int>{} << QList<int>{0x80, 0x05, 0x01, 0x00, 0x00}
                                    << QStringList{"r41", "r78", "r7D", "r75", "r42", "r78", "r7D"}
                                    << QStringList{"Int12VTrip", "IntFan1Trip"};
         QTest::newRow("5246 fan 1 is not 12 V")
-            << m5246 << QList<int>{0x80, 0x04, 0x01, 0x00, 0x00}
+            << m5246 << QList<int>{} << QList<int>{0x80, 0x04, 0x01, 0x00, 0x00}
             << QStringList{"r41", "r78", "r7D", "r75", "r42", "r78", "r7D"} << QStringList{"IntFan1Trip"};
         QTest::newRow("5246 12 V masked off")
-            << m5246 << QList<int>{0x80, 0x01, 0x00, 0x00, 0x00}
+            << m5246 << QList<int>{} << QList<int>{0x80, 0x01, 0x00, 0x00, 0x00}
             << QStringList{"r41", "r78", "r7D", "r75", "r42", "r78", "r7D"} << QStringList{};
         QTest::newRow("5231 THERM timeout")
-            << m5231 << QList<int>{0x80, 0x02, 0xFF, 0x02, 0x01} << QStringList{"r41", "r42", "r78", "r7D"}
-            << QStringList{"IntTHERMTrip", "IntTHERMTimeout"};
+            << m5231 << QList<int>{} << QList<int>{0x80, 0x02, 0xFF, 0x02, 0x01}
+            << QStringList{"r41", "r42", "r78", "r7D"} << QStringList{"IntTHERMTrip", "IntTHERMTimeout"};
         QTest::newRow("5231 status 2")
-            << m5231 << QList<int>{0xFF, 0xDD, 0xFF, 0x00, 0x00} << QStringList{"r41", "r42", "r78", "r7D"}
+            << m5231 << QList<int>{} << QList<int>{0xFF, 0xDD, 0xFF, 0x00, 0x00}
+            << QStringList{"r41", "r42", "r78", "r7D"}
             << QStringList{"IntVccpTrip", "IntVccTrip",  "IntD1Trip",   "IntLocalTrip", "IntD2Trip",
                            "IntFan1Trip", "IntFan2Trip", "IntFan3Trip", "IntD1Fault",   "IntD2Fault"};
+        // Every status-2 flag set by an earlier read goes back to False once status 1 bit 7 reads
+        // clear; the status-1 flags are still read.
+        QTest::newRow("5231 status 2 flags cleared")
+            << m5231 << QList<int>{0xFF, 0xDE, 0xFF, 0x02, 0x01} << QList<int>{0x7F, 0xDE, 0xFF, 0x02, 0x01}
+            << QStringList{"r41"}
+            << QStringList{"IntVccpTrip", "IntVccTrip", "IntD1Trip", "IntLocalTrip", "IntD2Trip"};
+        QTest::newRow("5246 status 2 flags cleared")
+            << m5246 << QList<int>{0xFF, 0xDE, 0x00, 0x02, 0x01} << QList<int>{0x77, 0xDE, 0x00, 0x02, 0x02}
+            << QStringList{"r41", "r78", "r7D"} << QStringList{"Int25VTrip", "IntVccpTrip",  "IntVccTrip",
+                                                               "IntD1Trip",  "IntLocalTrip", "IntD2Trip"};
     }
     void interrupts() {
         QFETCH(int, model);
+        QFETCH(QList<int>, earlier);
         QFETCH(QList<int>, regs);
         QFETCH(QStringList, reads);
         QFETCH(QStringList, setFlags);
         start(ChipModel(model));
         const uint8_t addresses[] = {0x41, 0x42, 0x75, 0x78, 0x7D};
+        Interrupt& in = InterruptStatus();
+        if (!earlier.isEmpty()) {
+            for (int i = 0; i < 5; ++i)
+                board().setReg(addresses[i], static_cast<uint8_t>(earlier[i]));
+            in.ReadInterrupt();
+            // The earlier read set every status-2 flag.
+            QVERIFY(in.IntTHERMTrip() && in.IntTHERMTimeout() && in.IntFan1Trip() && in.IntFan2Trip() &&
+                    in.IntFan3Trip() && in.IntD1Fault() && in.IntD2Fault());
+            board().clearTrace();
+        }
         for (int i = 0; i < 5; ++i)
             board().setReg(addresses[i], static_cast<uint8_t>(regs[i]));
-        Interrupt& in = InterruptStatus();
         in.ReadInterrupt();
         QCOMPARE(ops(), reads);
         const std::pair<const char*, bool> flags[] = {

@@ -140,6 +140,13 @@ private:
         return w;
     }
     QStringList transfers() const { return chipTransfers(m_bench->trace()); }
+    // A fan settings window waiting on the bus, on record or not yet.
+    static FanSettingsWindow* refreshingWindow() {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* w = qobject_cast<FanSettingsWindow*>(widget); w && w->busy())
+                return w;
+        return nullptr;
+    }
     void clearTrace() { m_bench->board().clearTrace(); }
     // A list's text, or "1"/"0" for a box.
     static QString shown(QWidget* w, const QString& name) {
@@ -298,84 +305,137 @@ void TstFanSettings::openingReadsFanOne() {
 }
 
 void TstFanSettings::controlWritesChip_data() {
+    QTest::addColumn<ChipModel>("model");
     QTest::addColumn<Registers>("registers");
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("control");
-    QTest::addColumn<int>("choice"); // a list's entry; -1 clicks a box
+    QTest::addColumn<QString>("choice"); // a list's entry by its text; none clicks a box
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("label"); // "name=text" shown afterwards, green or dark red
     QTest::addColumn<QColor>("colour");
     const QColor none, green(0, 128, 0), darkRed(192, 0, 0);
     QTest::newRow("high frequency mode")
-        << Registers{{0x7C, 0x03}} << 0 << "EnableHFModeCHK" << -1 << "R 7C, W 7C 01"
+        << ChipModel::XFC5232 << Registers{{0x7C, 0x03}} << 0 << "EnableHFModeCHK"
+        << ""
+        << "R 7C, W 7C 01"
         << "" << none;
-    QTest::newRow("1 pulse per rev") << Registers{{0x7B, 0xE7}} << 0 << "TachPulsesPerRevCOMBO_0" << 0
+    QTest::newRow("1 pulse per rev") << ChipModel::XFC5232 << Registers{{0x7B, 0xE7}} << 0
+                                     << "TachPulsesPerRevCOMBO_0"
+                                     << "1 Pulse Per Rev"
                                      << "R 7B, W 7B E4"
                                      << "" << none;
-    QTest::newRow("PWM 2 pin") << Registers{{0x78, 0x09}} << 1 << "ConfigPWM2COMBO" << 0 << "R 78, W 78 08"
+    QTest::newRow("PWM 2 pin") << ChipModel::XFC5232 << Registers{{0x78, 0x09}} << 1 << "ConfigPWM2COMBO"
+                               << "PWM 2"
+                               << "R 78, W 78 08"
                                << "StateOfPin5_10LBL=PWM 2 output is Enabled" << green;
-    QTest::newRow("TACH 4 pin") << Registers{{0x7D, 0x0E}} << 3 << "TACHConfigCOMBO" << 0 << "R 7D, W 7D 0C"
+    QTest::newRow("TACH 4 pin") << ChipModel::XFC5232 << Registers{{0x7D, 0x0E}} << 3 << "TACHConfigCOMBO"
+                                << "TACH 4"
+                                << "R 7D, W 7D 0C"
                                 << "TACH4STATELBL=TACH4 input is enabled" << green;
-    QTest::newRow("GPIO on pin 14") << Registers{{0x7D, 0x0C}} << 3 << "TACHConfigCOMBO" << 3
+    QTest::newRow("GPIO on pin 14") << ChipModel::XFC5232 << Registers{{0x7D, 0x0C}} << 3 << "TACHConfigCOMBO"
+                                    << "GPIO"
                                     << "R 7D, W 7D 0F"
                                     << "TACH4STATELBL=TACH4 input has been disabled" << darkRed;
-    QTest::newRow("manual mode") << Registers{{0x5D, 0x1A}} << 1 << "FanBehaviorCOMBO_1" << 7
+    QTest::newRow("manual mode") << ChipModel::XFC5232 << Registers{{0x5D, 0x1A}} << 1 << "FanBehaviorCOMBO_1"
+                                 << "Manual Mode, PWM Duty Cycle registers become writable"
                                  << "R 5D, W 5D FA"
                                  << "" << none;
-    QTest::newRow("3/4 wire") << Registers{{0x73, 0x0F}} << 1 << "Enable34WireFansCHK_1" << -1
+    QTest::newRow("3/4 wire") << ChipModel::XFC5232 << Registers{{0x73, 0x0F}} << 1 << "Enable34WireFansCHK_1"
+                              << ""
                               << "R 73, W 73 0D"
                               << "" << none;
-    QTest::newRow("29.4Hz") << Registers{{0x60, 0x08}} << 1 << "PWMFreqCOMBO_1" << 3 << "R 60, W 60 0B"
+    QTest::newRow("29.4Hz") << ChipModel::XFC5232 << Registers{{0x60, 0x08}} << 1 << "PWMFreqCOMBO_1"
+                            << "29.4Hz"
+                            << "R 60, W 60 0B"
                             << "" << none;
-    QTest::newRow("input threshold") << Registers{{0x7C, 0x02}, {0x7D, 0x41}} << 0
-                                     << "Fan2InputThresholdCOMBO" << 3 << "R 7D, W 7D 4D"
+    QTest::newRow("input threshold") << ChipModel::XFC5232 << Registers{{0x7C, 0x02}, {0x7D, 0x41}} << 0
+                                     << "Fan2InputThresholdCOMBO"
+                                     << "+/- 130mV"
+                                     << "R 7D, W 7D 4D"
                                      << "" << none;
-    QTest::newRow("spin-up 4s") << Registers{{0x5E, 0x28}} << 2 << "FanSpinUpTimeoutCOMBO_2" << 7
+    QTest::newRow("spin-up 4s") << ChipModel::XFC5232 << Registers{{0x5E, 0x28}} << 2
+                                << "FanSpinUpTimeoutCOMBO_2"
+                                << "4s"
                                 << "R 5E, W 5E 2F"
                                 << "" << none;
     QTest::newRow("ramp-up rate of fan 2")
-        << Registers{{0x63, 0x8F}} << 1 << "PWMRampUpSpeedCOMBO_1" << 5 << "R 63, W 63 DF"
+        << ChipModel::XFC5232 << Registers{{0x63, 0x8F}} << 1 << "PWMRampUpSpeedCOMBO_1"
+        << "3s (0%-100%)"
+        << "R 63, W 63 DF"
         << "" << none;
     QTest::newRow("improved ramp-up off")
-        << Registers{{0x62, 0x0B}} << 0 << "ImprovedAcousticRampUpCHK_0" << -1 << "R 62, W 62 03"
+        << ChipModel::XFC5232 << Registers{{0x62, 0x0B}} << 0 << "ImprovedAcousticRampUpCHK_0"
+        << ""
+        << "R 62, W 62 03"
         << "" << none;
-    QTest::newRow("invert PWM 3") << Registers{{0x5E, 0x01}} << 2 << "InvertPWMCHK_2" << -1 << "R 5E, W 5E 11"
+    QTest::newRow("invert PWM 3") << ChipModel::XFC5232 << Registers{{0x5E, 0x01}} << 2 << "InvertPWMCHK_2"
+                                  << ""
+                                  << "R 5E, W 5E 11"
                                   << "" << none;
     QTest::newRow("switch-off below Tmin")
-        << Registers{{0x62, 0xE0}} << 2 << "TMinSwitchoff_2" << -1 << "R 62, W 62 60"
+        << ChipModel::XFC5232 << Registers{{0x62, 0xE0}} << 2 << "TMinSwitchoff_2"
+        << ""
+        << "R 62, W 62 60"
         << "" << none;
-    QTest::newRow("mask fan 4") << Registers{{0x75, 0x01}} << 3 << "MaskAlertCHK_3" << -1 << "R 75, W 75 21"
+    QTest::newRow("mask fan 4") << ChipModel::XFC5232 << Registers{{0x75, 0x01}} << 3 << "MaskAlertCHK_3"
+                                << ""
+                                << "R 75, W 75 21"
                                 << "" << none;
     QTest::newRow("continuous tach of fan 4")
-        << Registers{{0x78, 0x01}} << 3 << Continuous + "_3" << -1 << "R 78, W 78 81"
+        << ChipModel::XFC5232 << Registers{{0x78, 0x01}} << 3 << Continuous + "_3"
+        << ""
+        << "R 78, W 78 81"
         << "" << none;
-    QTest::newRow("sync") << Registers{} << 0 << "SyncFansCHK" << -1 << "R 62, W 62 10"
+    QTest::newRow("sync") << ChipModel::XFC5232 << Registers{} << 0 << "SyncFansCHK"
+                          << ""
+                          << "R 62, W 62 10"
                           << "" << none;
-    QTest::newRow("fast tach") << Registers{{0x78, 0x80}} << 0 << "FastTachCHK" << -1 << "R 78, W 78 88"
+    QTest::newRow("fast tach") << ChipModel::XFC5232 << Registers{{0x78, 0x80}} << 0 << "FastTachCHK"
+                               << ""
+                               << "R 78, W 78 88"
                                << "" << none;
+    // A pin's function changes only its own bits, in each of the three windows.
+    const QList<QPair<ChipModel, QByteArray>> windows = {{ChipModel::XFC5231, "FanSettingsFRM"},
+                                                         {ChipModel::XFC5243, "FanSettings43_44"},
+                                                         {ChipModel::XFC5245, "FanSettings46FRM"}};
+    for (const auto& [model, window] : windows) {
+        QTest::newRow((window + ": SMBusALERT on PWM 2 keeps 0x78's other bits").constData())
+            << model << Registers{{0x78, 0xFA}} << 1 << "ConfigPWM2COMBO"
+            << "SMBusALERT"
+            << "R 78, W 78 FB"
+            << "StateOfPin5_10LBL=PWM 2 output is Disabled" << darkRed;
+        QTest::newRow((window + ": THERM on pin 9/14 keeps 0x7D's other bits").constData())
+            << model << Registers{{0x7D, 0xF6}} << 3 << "TACHConfigCOMBO"
+            << "THERM"
+            << "R 7D, W 7D F5"
+            << "TACH4STATELBL=TACH4 input has been disabled" << darkRed;
+    }
 }
 
 void TstFanSettings::controlWritesChip() {
+    QFETCH(ChipModel, model);
     QFETCH(Registers, registers);
     QFETCH(int, tab);
     QFETCH(QString, control);
-    QFETCH(int, choice);
+    QFETCH(QString, choice);
     QFETCH(QString, expected);
     QFETCH(QString, label);
     QFETCH(QColor, colour);
-    bench(ChipModel::XFC5232, registers);
+    bench(model, registers);
     FanSettingsWindow* w = open();
     QVERIFY(w);
     if (tab != 0) {
         showTab(w, tab);
         clearTrace();
     }
-    if (choice < 0) {
+    if (choice.isEmpty()) {
         click(w, control);
     } else {
         auto* list = child<QComboBox>(w, control);
         QVERIFY(list->isVisible() && list->isEnabled());
-        list->setCurrentIndex(choice);
+        const int entry = list->findText(choice);
+        QVERIFY2(entry >= 0, qPrintable(choice));
+        list->setCurrentIndex(entry);
     }
     QCOMPARE(transfers(), seq(expected));
     if (!label.isEmpty()) {
@@ -691,13 +751,18 @@ void TstFanSettings::secondRefreshDuringASlowOneIsIgnored() {
     bench(ChipModel::XFC5231);
     m_bench->useSMBus();
     int asked = 0;
-    QObject context;
     // "Configure Fans" again while the first refresh waits on the bus.
-    QTimer::singleShot(50, &context, [&] {
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (asked || !refreshingWindow())
+            return;
         ++asked;
         m_bench->openByMenu(QStringLiteral("mnuConfigFans"), QString());
     });
+    watch.start();
     FanSettingsWindow* w = open(false);
+    watch.stop();
     QCOMPARE(asked, 1);
     QCOMPARE(transfers(), seq(FrmFan1));
     QVERIFY(!w->Refreshing());
@@ -709,13 +774,21 @@ void TstFanSettings::closingDuringARefreshStopsIt() {
     bench(ChipModel::XFC5245);
     m_bench->useSMBus();
     QPointer<QWidget> frame;
-    QObject context;
-    QTimer::singleShot(50, &context, [&] {
-        auto* w = m_bench->loaded(QLatin1String(FanSettings46FRM::Name));
+    // Closed while the refresh waits on the bus, after its first reads.
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        FanSettingsWindow* w = refreshingWindow();
+        if (frame || !w || !w->parentWidget() || transfers().size() < 2)
+            return;
+        watch.stop();
         frame = w->parentWidget();
         frame->close();
     });
+    watch.start();
     open(false);
+    watch.stop();
+    QVERIFY(frame);
     const qsizetype readsWhenClosed = transfers().size();
     QVERIFY(readsWhenClosed < seq(Fan46Fan1).size());
     QTRY_VERIFY(!m_bench->loaded(QLatin1String(FanSettings46FRM::Name)));
