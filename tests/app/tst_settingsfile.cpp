@@ -31,10 +31,9 @@ using winui::MsgResult;
 
 namespace {
 
-// The committed EasySetup files, next to the sources of the program.
+// The committed EasySetup files, among the sources of the program.
 QString sourceEasySetupFolder() {
-    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                           QStringLiteral("/../../app/easysetup"));
+    return QString::fromUtf8(XFC_EASYSETUP_DIR);
 }
 
 QString easySetupName(ChipModel model) {

@@ -10,6 +10,7 @@
 #include "shell/pollingpause.h"
 #include "spy/commsfrm.h"
 #include "tests/board/boardbench.h"
+#include "tests/support/oncewhen.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -163,14 +164,17 @@ void TstBoardHeaters::heaterChanges() {
     QTimer* polling = bench.main().commsManager();
     polling->stop();
     bench.board().clearTrace();
+    // Looked at once the update has read the micro, while it waits before its write.
     bool pollingDuringUpdate = true;
-    QTimer::singleShot(25, w, [&] { pollingDuringUpdate = polling->isActive(); });
+    OnceWhen seen([&] { return events(bench.trace()).contains("uC read"); },
+                  [&] { pollingDuringUpdate = polling->isActive(); });
     for (const QString& toggle : clicks)
         QTest::mouseClick(w->findChild<QWidget*>(toggle), Qt::LeftButton);
     QCOMPARE(events(bench.trace()), transfers);
     QCOMPARE(SimBench::spyLines().filter("uC write").last(), spy);
     // The copy holds the bytes the last update read, not the ones it wrote.
     QCOMPARE(int(Chip().HeaterControl[0] << 8 | Chip().HeaterControl[1]), copy);
+    QVERIFY(seen.done());
     QVERIFY(!pollingDuringUpdate);
     QVERIFY(polling->isActive());
     QCOMPARE(PollingPause::depth(), 0);

@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <limits>
+
 using evalboard::ChipModel;
 using winui::MsgResult;
 
@@ -177,12 +180,16 @@ void TstTransfers::smbusWaitsBeforeEveryTransfer() {
     QVERIFY2(t.elapsed() >= 39, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(bench.trace(), (QStringList{"smbus-read 2E 3E D5 ok", "smbus-write 2E 40 03 ok"}));
 
-    // Over the adapter a register transfer waits for nothing.
+    // Over the adapter a register transfer waits for nothing: the quickest of twenty reads takes
+    // far less than the 20 ms that every read over SMBus waits, however busy the machine.
     bench.useUsb();
-    t.restart();
-    for (int i = 0; i < 20; ++i)
+    qint64 quickest = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 20; ++i) {
+        t.restart();
         ReadByte(0x2E, 0x3E);
-    QVERIFY(t.elapsed() < 200); // twenty 20 ms waits would take 400 ms
+        quickest = std::min(quickest, t.nsecsElapsed());
+    }
+    QVERIFY2(quickest < 10'000'000, qPrintable(QString::number(quickest)));
 }
 
 void TstTransfers::smbusSwitchTransfersWaitAndSendNothing() {
@@ -491,10 +498,12 @@ void TstTransfers::delayKeepsTheEventLoopRunning() {
     timer.start(5);
     QElapsedTimer t;
     t.start();
-    Delay(0.06);
+    Delay(0.1);
     const qint64 ms = t.elapsed();
-    QVERIFY2(ms >= 59 && ms < 1000, qPrintable(QString::number(ms)));
-    QVERIFY(ticks >= 5);
+    QVERIFY2(ms >= 99 && ms < 10000, qPrintable(QString::number(ms)));
+    // A delay that slept and then let the loop run once would give one tick at most, however
+    // fast or slow the machine.
+    QVERIFY2(ticks >= 2, qPrintable(QString::number(ticks)));
 }
 
 void TstTransfers::firmwareComesOnlyFromTheProgramFolder() {

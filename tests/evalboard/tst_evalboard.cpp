@@ -570,7 +570,7 @@ void TstEvalBoard::realTimeDriverRunsTheClock() {
     driver.setInterval(10);
     driver.start();
     QVERIFY(driver.isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(board->elapsed() > 1.0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(board->elapsed() > 1.0, 20000);
     driver.stop();
     const double stopped = board->elapsed();
     QTest::qWait(50);

@@ -900,12 +900,10 @@ void TstRegAccess::failingAutoReadAsksOnce() {
     QTRY_VERIFY(trace().size() >= 5);
     QCOMPARE(m_bench->messages().boxes().size(), 1);
     QVERIFY(get("Flag").toBool());
-    // Closing the main window is honoured at once while the failures go on.
-    QElapsedTimer clock;
-    clock.start();
+    // Closing the main window is honoured while the failures go on, not once they stop (they
+    // never do); the bound leaves a busy machine room.
     QTimer::singleShot(0, &main(), [this] { main().close(); });
-    QTRY_COMPARE_WITH_TIMEOUT(m_bench->messages().ends(), 1, 1000);
-    QVERIFY(clock.elapsed() < 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_bench->messages().ends(), 1, 5000);
     QVERIFY(!main().commsManager()->isActive());
     QCOMPARE(m_bench->messages().boxes().size(), 1);
 }

@@ -423,14 +423,21 @@ void TestZALRegInfo::entryWhileAutoReadRuns() {
     fresh();
     loadRegister(0, 7, 5);
     set("AutoRead", true);
+    // Auto read is stopped once the write and two reads after it have been served.
     QString during;
-    QTimer::singleShot(150, m_ctl, [&] {
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, m_ctl, [&] {
+        if (!during.isEmpty() || m_master->log.size() < 3)
+            return;
         during = digits(false) + ' ' + cm::toString(get("Flag"));
         QTest::mouseClick(child("StopOption"), Qt::LeftButton);
     });
+    watch.start();
     m_master->start();
     confirm("DecValueTXT", "60");
     m_master->stop();
+    watch.stop();
     QCOMPARE(during, QString("00000101 True"));
     QCOMPARE(m_master->log.first(), QString("write 7 60"));
     QVERIFY2(m_master->log.size() >= 4, qPrintable(m_master->log.join(", "))); // reads on, then two more

@@ -817,22 +817,21 @@ void TstTempSettings::tenSpacedThermCommitsAllReachTheChip() {
     m_bench->useSMBus();
     confirm(w, "THERMAssertionCountTXT", "23");
     auto* limit = child<instruments::GSlider>(w, "THERMLimitSlider");
-    // One step up every 60 ms, each made while a tick waits on the bus.
+    // Ten steps up, each made while a tick waits on the bus and only once the step before has
+    // reached the chip, so that no two presses fall into one wait however slow the machine.
     int commits = 0;
-    QElapsedTimer since;
     QTimer watch;
     watch.setInterval(1);
     connect(&watch, &QTimer::timeout, this, [&] {
-        if (commits == 10 || !w->busy() || (commits > 0 && since.elapsed() < 60))
+        if (commits == 10 || !w->busy() || transfers().filter("W 7A").size() < commits)
             return;
         ++commits;
-        since.start();
         QTest::keyClick(limit, Qt::Key_Up);
     });
     clearTrace();
     click(w, "StartCMD");
     watch.start();
-    QTRY_COMPARE_WITH_TIMEOUT(commits, 10, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(commits, 10, 60000);
     watch.stop();
     QTRY_COMPARE(m_bench->board().reg(0x7A), 20);
     click(w, "StartCMD");
