@@ -10,6 +10,7 @@
 #include "platform/instruments/toggle.h"
 #include "shell/hostports.h"
 #include "shell/startupstate.h"
+#include "tests/support/oncewhen.h"
 #include "tests/support/windowbench.h"
 
 #include <QFrame>
@@ -798,19 +799,9 @@ void TstVisual::clickDuringPollRunsAfterIt() {
     FRMVisual* w = open();
     clearTrace();
     // The click comes while the poll waits on the bus, after its first read.
-    bool clicked = false;
-    QTimer watch;
-    watch.setInterval(1);
-    connect(&watch, &QTimer::timeout, w, [&] {
-        if (clicked || !w->busy() || reads().isEmpty())
-            return;
-        clicked = true;
-        click(1);
-    });
-    watch.start();
+    OnceWhen clicking([&] { return w->busy() && !reads().isEmpty(); }, [this] { click(1); });
     tick();
-    watch.stop();
-    QVERIFY(clicked);
+    QVERIFY(clicking.done());
     // The poll feeds the temperature chart to its end; the click follows it.
     QCOMPARE(reads().join(' '), (TempPoll).join(' '));
     QTRY_COMPARE(w->SelectedChannel(), 1);
@@ -843,17 +834,8 @@ void TstVisual::closedWindowIsNotPolled() {
     };
     if (duringPoll) {
         // Closed while the poll waits on the bus, after its first read.
-        QTimer watch;
-        watch.setInterval(1);
-        connect(&watch, &QTimer::timeout, frame, [&] {
-            if (!w || !w->busy() || reads().isEmpty())
-                return;
-            watch.stop();
-            close();
-        });
-        watch.start();
+        OnceWhen closing([&] { return w && w->busy() && !reads().isEmpty(); }, close);
         tick();
-        watch.stop();
         // The read under way ended the poll; nothing after it.
         QVERIFY(reads().size() < TempPoll.size());
     } else {

@@ -7,6 +7,7 @@
 #include "platform/controlmodel/registry.h"
 #include "platform/instruments/strip.h"
 #include "platform/winui/twips.h"
+#include "tests/support/oncewhen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -425,19 +426,14 @@ void TestZALRegInfo::entryWhileAutoReadRuns() {
     set("AutoRead", true);
     // Auto read is stopped once the write and two reads after it have been served.
     QString during;
-    QTimer watch;
-    watch.setInterval(1);
-    connect(&watch, &QTimer::timeout, m_ctl, [&] {
-        if (!during.isEmpty() || m_master->log.size() < 3)
-            return;
-        during = digits(false) + ' ' + cm::toString(get("Flag"));
-        QTest::mouseClick(child("StopOption"), Qt::LeftButton);
-    });
-    watch.start();
+    OnceWhen stopping([&] { return m_master->log.size() >= 3; },
+                      [&] {
+                          during = digits(false) + ' ' + cm::toString(get("Flag"));
+                          QTest::mouseClick(child("StopOption"), Qt::LeftButton);
+                      });
     m_master->start();
     confirm("DecValueTXT", "60");
     m_master->stop();
-    watch.stop();
     QCOMPARE(during, QString("00000101 True"));
     QCOMPARE(m_master->log.first(), QString("write 7 60"));
     QVERIFY2(m_master->log.size() >= 4, qPrintable(m_master->log.join(", "))); // reads on, then two more

@@ -8,6 +8,7 @@
 #include "settings/fansettingsfrm.h"
 #include "shell/mainwindowlink.h"
 #include "shell/progress.h"
+#include "tests/support/oncewhen.h"
 #include "tests/support/windowbench.h"
 
 #include <QCheckBox>
@@ -752,17 +753,12 @@ void TstFanSettings::secondRefreshDuringASlowOneIsIgnored() {
     m_bench->useSMBus();
     int asked = 0;
     // "Configure Fans" again while the first refresh waits on the bus.
-    QTimer watch;
-    watch.setInterval(1);
-    connect(&watch, &QTimer::timeout, this, [&] {
-        if (asked || !refreshingWindow())
-            return;
-        ++asked;
-        m_bench->openByMenu(QStringLiteral("mnuConfigFans"), QString());
-    });
-    watch.start();
+    OnceWhen again([&] { return refreshingWindow() != nullptr; },
+                   [&] {
+                       ++asked;
+                       m_bench->openByMenu(QStringLiteral("mnuConfigFans"), QString());
+                   });
     FanSettingsWindow* w = open(false);
-    watch.stop();
     QCOMPARE(asked, 1);
     QCOMPARE(transfers(), seq(FrmFan1));
     QVERIFY(!w->Refreshing());
@@ -775,19 +771,16 @@ void TstFanSettings::closingDuringARefreshStopsIt() {
     m_bench->useSMBus();
     QPointer<QWidget> frame;
     // Closed while the refresh waits on the bus, after its first reads.
-    QTimer watch;
-    watch.setInterval(1);
-    connect(&watch, &QTimer::timeout, this, [&] {
-        FanSettingsWindow* w = refreshingWindow();
-        if (frame || !w || !w->parentWidget() || transfers().size() < 2)
-            return;
-        watch.stop();
-        frame = w->parentWidget();
-        frame->close();
-    });
-    watch.start();
+    OnceWhen closing(
+        [&] {
+            FanSettingsWindow* w = refreshingWindow();
+            return w && w->parentWidget() && transfers().size() >= 2;
+        },
+        [&] {
+            frame = refreshingWindow()->parentWidget();
+            frame->close();
+        });
     open(false);
-    watch.stop();
     QVERIFY(frame);
     const qsizetype readsWhenClosed = transfers().size();
     QVERIFY(readsWhenClosed < seq(Fan46Fan1).size());
